@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "response_models.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvane {
+
+namespace {
+
+// Below this the damping ratio counts as zero, and two overdamped poles as one.
+constexpr double kNearlyZero = 1e-6;
+constexpr double kMinimumDenominator = 1e-6;
+
+Eigen::ArrayXd critically_damped(const Eigen::ArrayXd& t, double K, double omega_n)
+{
+    const Eigen::ArrayXd wt = omega_n * t;
+    return K * (1.0 - (-wt).exp() * (1.0 + wt));
+}
+
+}  // namespace
+
+Eigen::ArrayXd evenly_spaced_samples(double limit, Eigen::Index count)
+{
+    return Eigen::ArrayXd::LinSpaced(count, 0.0, limit);
+}
+
+Eigen::ArrayXd step_response_0th(const Eigen::ArrayXd& t, double K)
+{
+    return Eigen::ArrayXd::Constant(t.size(), K);
+}
+
+Eigen::ArrayXd step_response_1st(const Eigen::ArrayXd& t, double K, double tau)
+{
+    if (tau == 0.0) {
+        return step_response_0th(t, K);
+    }
+    return K * (1.0 - (-t / tau).exp());
+}
+
+Eigen::ArrayXd step_response_2nd(const Eigen::ArrayXd& t, double K, double omega_n, double zeta)
+{
+    zeta = std::max(zeta, 0.0);
+    if (zeta < 1.0) {
+        if (zeta < kNearlyZero) {
+            zeta = 0.0;
+        }
+        const double term = std::sqrt(1.0 - zeta * zeta);
+        const double omega_d = omega_n * term;
+        const double phi = std::atan2(term, zeta);
+        return K * (1.0 - (1.0 / term) * (-zeta * omega_n * t).exp() * (omega_d * t + phi).sin());
+    }
+    if (zeta == 1.0) {
+        return critically_damped(t, K, omega_n);
+    }
+    const double term = std::sqrt(zeta * zeta - 1.0);
+    const double p1 = -omega_n * (zeta - term);
+    const double p2 = -omega_n * (zeta + term);
+    if (std::abs(p1 - p2) < kNearlyZero) {
+        return critically_damped(t, K, omega_n);
+    }
+    return K * (1.0 + (p2 * (p1 * t).exp() - p1 * (p2 * t).exp()) / (p1 - p2));
+}
+
+std::optional<double> calculate_settling_time_numerically(
+    const Eigen::ArrayXd& t, const Eigen::ArrayXd& y, double target, double threshold)
+{
+    const double upper = target * (1.0 + threshold);
+    const double lower = target * (1.0 - threshold);
+    const auto outside = [&](double value) { return value > upper || value < lower; };
+    // Also covers an empty response or a NaN sample at the end: neither has settled.
+    if (y.size() == 0 || !(lower <= y[y.size() - 1] && y[y.size() - 1] <= upper)) {
+        return std::nullopt;
+    }
+    for (Eigen::Index i = y.size() - 1; i-- > 0;) {
+        if (outside(y[i])) {
+            return t[i + 1];
+        }
+    }
+    return 0.0;
+}
+
+Eigen::ArrayXd frequency_response_magnitude(const Eigen::ArrayXd& r, double K, double zeta)
+{
+    const Eigen::ArrayXd denominator = ((1.0 - r.square()).square() + (2.0 * zeta * r).square()).sqrt();
+    return K / denominator.max(kMinimumDenominator);
+}
+
+double frequency_response_magnitude(double r, double K, double zeta)
+{
+    const double one_minus_r2 = 1.0 - r * r;
+    const double two_zeta_r = 2.0 * zeta * r;
+    const double denominator = std::sqrt(one_minus_r2 * one_minus_r2 + two_zeta_r * two_zeta_r);
+    return K / std::max(denominator, kMinimumDenominator);
+}
+
+}  // namespace quorvane

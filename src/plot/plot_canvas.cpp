@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plot/plot_canvas.h"
+
+#include "plot/point_size.h"
+#include "plot/scene_text_item.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr double title_size = 12.0;
+constexpr double label_size = 10.0;
+const QColor grid_colour{0xB0, 0xB0, 0xB0};
+constexpr double grid_width = 0.8;
+
+QFont plot_font(double points)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(qRound(to_pixels(points)));
+    return font;
+}
+
+QColor with_opacity(QColor colour, double opacity)
+{
+    colour.setAlphaF(float(colour.alphaF() * opacity));
+    return colour;
+}
+
+// Dash patterns in units of the line width.
+QPen scene_pen(const QColor& colour, LineStyle style, double width, double opacity)
+{
+    QPen pen(with_opacity(colour, opacity), to_pixels(width));
+    pen.setJoinStyle(Qt::RoundJoin);
+    switch (style) {
+    case LineStyle::solid: pen.setCapStyle(Qt::SquareCap); return pen;
+    case LineStyle::dashed: pen.setDashPattern({3.7, 1.6}); break;
+    case LineStyle::dash_dot: pen.setDashPattern({6.4, 1.6, 1.0, 1.6}); break;
+    case LineStyle::dotted: pen.setDashPattern({1.0, 1.65}); break;
+    }
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+void style_axis(QCPAxis* axis, bool labelled)
+{
+    axis->setVisible(true);
+    axis->setTickLabels(labelled);
+    axis->setTickLabelFont(plot_font(label_size));
+    axis->setLabelFont(plot_font(label_size));
+    axis->setSubTicks(false);
+    axis->setTickLengthIn(0);
+    axis->setTickLengthOut(labelled ? 5 : 0);
+    axis->grid()->setSubGridVisible(false);
+    axis->grid()->setZeroLinePen(Qt::NoPen);
+}
+
+}  // namespace
+
+PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
+{
+    setFont(plot_font(label_size));
+    setAutoAddPlottableToLegend(false);
+    setNoAntialiasingOnDrag(false);
+    setAntialiasedElements(QCP::aeAll);
+
+    // Texts above traces and segments, markers above texts, the legend above all.
+    addLayer(QStringLiteral("texts"), layer(QStringLiteral("axes")), limAbove);
+    addLayer(QStringLiteral("markers"), layer(QStringLiteral("texts")), limAbove);
+    text_layer = layer(QStringLiteral("texts"));
+    marker_layer = layer(QStringLiteral("markers"));
+
+    // A full frame around the plot box, ticks and labels on the bottom and left only.
+    style_axis(xAxis, true);
+    style_axis(yAxis, true);
+    style_axis(xAxis2, false);
+    style_axis(yAxis2, false);
+    xAxis2->grid()->setVisible(false);
+    yAxis2->grid()->setVisible(false);
+    for (QCPAxis* axis : {xAxis, yAxis}) {
+        QObject::connect(axis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged),
+                         axis == xAxis ? xAxis2 : yAxis2, qOverload<const QCPRange&>(&QCPAxis::setRange));
+    }
+
+    plotLayout()->insertRow(0);
+    title_element = new QCPTextElement(this, QString(), plot_font(title_size));
+    plotLayout()->addElement(0, 0, title_element);
+
+    legend->setFont(plot_font(label_size));
+    legend->setBrush(QColor(255, 255, 255, 204));
+    legend->setBorderPen(QPen(QColor(0xCC, 0xCC, 0xCC)));
+    axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
+}
+
+void PlotCanvas::add_graph(const QList<QPointF>& points, const QPen& pen, const QString& label)
+{
+    QCPGraph* graph = addGraph();
+    graph->setPen(pen);
+    QVector<QCPGraphData> data;
+    data.reserve(points.size());
+    for (const QPointF& point : points) {
+        data.append(QCPGraphData(point.x(), point.y()));
+    }
+    graph->data()->set(data, true);
+    if (!label.isEmpty()) {
+        graph->setName(label);
+        graph->addToLegend();
+    }
+}
+
+void PlotCanvas::add_marker(const PointMarker& marker)
+{
+    QCPGraph* graph = addGraph();
+    graph->setLayer(marker_layer);
+    graph->setLineStyle(QCPGraph::lsNone);
+    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, marker.colour, marker.colour,
+                                           to_pixels(marker.size)));
+    graph->addData(marker.at.x(), marker.at.y());
+    if (!marker.label.isEmpty()) {
+        graph->setName(marker.label);
+        graph->addToLegend();
+    }
+}
+
+void PlotCanvas::render(const PlotScene& scene)
+{
+    // The buffer's pixel ratio is otherwise fixed when the widget is made; follow the screen.
+    if (bufferDevicePixelRatio() != devicePixelRatioF()) {
+        setBufferDevicePixelRatio(devicePixelRatioF());
+    }
+    clearItems();
+    clearGraphs();
+
+    for (const Element& element : scene.elements) {
+        std::visit(
+            [this](const auto& e) {
+                using E = std::decay_t<decltype(e)>;
+                if constexpr (std::is_same_v<E, Trace>) {
+                    add_graph(e.points, scene_pen(e.colour, e.style, e.width, e.opacity), e.label);
+                } else if constexpr (std::is_same_v<E, HorizontalSegment>) {
+                    add_graph({{e.x_from, e.y}, {e.x_to, e.y}}, scene_pen(e.colour, e.style, e.width, e.opacity),
+                              e.label);
+                } else if constexpr (std::is_same_v<E, VerticalSegment>) {
+                    add_graph({{e.x, e.y_from}, {e.x, e.y_to}}, scene_pen(e.colour, e.style, e.width, e.opacity),
+                              QString());
+                } else if constexpr (std::is_same_v<E, PointMarker>) {
+                    add_marker(e);
+                } else {
+                    auto* item = new SceneTextItem(this, e);
+                    item->setLayer(text_layer);
+                }
+            },
+            element);
+    }
+
+    xAxis->setRange(scene.x_min, scene.x_max);
+    yAxis->setRange(scene.y_min, scene.y_max);
+    xAxis->setLabel(scene.x_label);
+    yAxis->setLabel(scene.y_label);
+    title_element->setText(scene.title);
+    const QPen grid_pen = scene_pen(grid_colour, LineStyle::dotted, grid_width, scene.grid_opacity);
+    for (QCPAxis* axis : {xAxis, yAxis}) {
+        axis->grid()->setVisible(scene.grid);
+        axis->grid()->setPen(grid_pen);
+    }
+    legend->setVisible(scene.legend);
+    replot(rpImmediateRefresh);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "plot/plot_scene.h"
+
+#include <qcustomplot.h>
+
+namespace quorvane {
+
+/// The plot widget. It knows nothing of modes: it renders whatever scene it is given.
+class PlotCanvas : public QCustomPlot {
+    Q_OBJECT
+public:
+    explicit PlotCanvas(QWidget* parent = nullptr);
+
+    /// Replaces everything on the plot by `scene` and repaints before returning.
+    void render(const PlotScene& scene);
+
+private:
+    void add_graph(const QList<QPointF>& points, const QPen& pen, const QString& label);
+    void add_marker(const PointMarker& marker);
+
+    QCPTextElement* title_element;
+    QCPLayer* text_layer;
+    QCPLayer* marker_layer;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "plot/plot_scene.h"
+
+#include <qcustomplot.h>
+
+namespace quorvane {
+
+/// Draws one scene text: aligned on its rotated extent, optional square or rounded
+/// box with its own opacity, never clipped to the axis rect.
+class SceneTextItem : public QCPAbstractItem {
+public:
+    SceneTextItem(QCustomPlot* plot, const Text& text);
+
+    double selectTest(const QPointF&, bool, QVariant* = nullptr) const override { return -1; }
+
+protected:
+    void draw(QCPPainter* painter) override;
+
+private:
+    Text text;
+    QFont font;
+    QCPItemPosition* position;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "plot/plot_scene.h"
+#include "window/views.h"
+
+#include <optional>
+
+namespace quorvane {
+
+/// What one redraw produces: the complete plot and the information text.
+struct Redraw {
+    PlotScene scene;
+    QString info;
+};
+
+/// Builds the plot of mode `mode_name` from the slider values. Empty when the mode is
+/// unknown or a slider it needs is missing, as while its panel is being built.
+[[nodiscard]] std::optional<Redraw> compose_plot(const QString& mode_name, const SliderValues& values);
+
+}  // namespace quorvane

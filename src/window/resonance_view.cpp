@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "models/response_models.h"
+#include "window/number_format.h"
+#include "window/views.h"
+
+#include <cmath>
+
+namespace quorvane {
+
+namespace {
+
+constexpr Eigen::Index ratio_samples = 2000;
+// The peak is looked for below this damping ratio (deliberately not 1/sqrt(2)).
+constexpr double peak_damping_limit = 0.707;
+
+Text failure_warning(double x_limit, double y_limit)
+{
+    Text warning;
+    warning.anchor = {x_limit / 2.0, 0.9 * y_limit};
+    warning.text = QStringLiteral("⚠️ DANGER: RESONANCE FAILURE");
+    warning.colour = colours::red;
+    warning.size = 12.0;
+    warning.bold = true;
+    warning.h_align = HAlign::center;
+    warning.box = TextBox{colours::white, colours::red, 1.0, false, 1.0 / 3.0};
+    return warning;
+}
+
+}  // namespace
+
+ViewText resonance_view(const SliderValues& values, PlotScene& scene)
+{
+    const double K = values.at("K");
+    const double zeta = values.at("zeta");
+    const double x_limit = values.at("t_max");
+    const double y_limit = values.at("y_max");
+    const Eigen::ArrayXd r = evenly_spaced_samples(x_limit, ratio_samples);
+    const Eigen::ArrayXd y = frequency_response_magnitude(r, K, zeta);
+
+    scene.x_label = QStringLiteral("Frequency Ratio (ω / ωn)");
+    scene.y_label = QStringLiteral("Magnification Factor");
+
+    double r_peak = 0.0;
+    double v_peak = K;
+    if (zeta < peak_damping_limit) {
+        r_peak = std::sqrt(1.0 - 2.0 * zeta * zeta);
+        v_peak = frequency_response_magnitude(r_peak, K, zeta);
+    }
+
+    Trace magnitude{{}, colours::magenta, LineStyle::solid, 2.5, 1.0, QStringLiteral("Magnitude Ratio")};
+    magnitude.points.reserve(r.size());
+    for (Eigen::Index i = 0; i < r.size(); ++i) {
+        magnitude.points.append({r[i], y[i]});
+    }
+    scene.elements.emplace_back(std::move(magnitude));
+
+    if (r_peak > 0.0) {
+        scene.elements.emplace_back(PointMarker{{r_peak, v_peak}, colours::red, 8.0, QStringLiteral("Resonance Peak")});
+        Text peak_text;
+        peak_text.anchor = {r_peak + 0.1, v_peak};
+        peak_text.text = QStringLiteral("Peak: ") + fixed(v_peak, 2) + QStringLiteral("x");
+        peak_text.colour = colours::red;
+        peak_text.bold = true;
+        scene.elements.emplace_back(peak_text);
+    }
+
+    const double failure_threshold = 0.8 * y_limit;
+    scene.elements.emplace_back(HorizontalSegment{failure_threshold, 0.0, x_limit, colours::red, LineStyle::dashed, 1.5,
+                                                  0.5, QStringLiteral("Structural Limit")});
+    if (v_peak > failure_threshold) {
+        scene.elements.emplace_back(failure_warning(x_limit, y_limit));
+    }
+
+    return {QStringLiteral("Frequency Response (ζ=") + fixed(zeta, 2) + QStringLiteral(")"),
+            QStringLiteral("Resonance Mode:\nK (Gain) = ") + fixed(K, 2) + QStringLiteral("\nζ (Damping) = ") +
+                fixed(zeta, 2) + QStringLiteral("\n\nAnalysis:\nLower Damping = Higher Peak.")};
+}
+
+}  // namespace quorvane

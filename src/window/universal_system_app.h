@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "plot/plot_scene.h"
+
+#include <QString>
+
+#include <map>
+#include <vector>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMainWindow;
+class QWidget;
+
+namespace quorvane {
+
+class DoubleSlider;
+class PlotCanvas;
+
+/// The application: lays out the main window, rebuilds the parameter panel per mode
+/// and redraws the plot and the information text on every slider change.
+///
+/// Besides the handlers, a small public surface serves tests and benchmarks: the
+/// current mode, the slider registry, the last drawn scene and the information text.
+class UniversalSystemApp {
+public:
+    /// Builds the whole window inside `root` (not owned) and draws the first plot.
+    explicit UniversalSystemApp(QMainWindow* root);
+    UniversalSystemApp(const UniversalSystemApp&) = delete;
+    UniversalSystemApp& operator=(const UniversalSystemApp&) = delete;
+    ~UniversalSystemApp() = default;
+
+    void show_about();
+    /// Destroys every widget of the panel area and empties the registry.
+    void clear_sliders();
+    /// Appends one captioned slider to the panel and sets it to `vinit` (which redraws).
+    void create_slider(const QString& label, const QString& key, double vmin, double vmax, double vinit);
+    /// Rebuilds the panel for `mode` with every slider at its initial value, and redraws.
+    void on_mode_change(const QString& mode);
+    /// Redraws plot and information text from the registry; does nothing while a
+    /// slider of the current mode is missing.
+    void update_plot();
+
+    [[nodiscard]] const QString& current_mode() const { return system_mode; }
+    /// The registry: slider by key.
+    [[nodiscard]] const std::map<QString, DoubleSlider*>& slider_registry() const { return sliders; }
+    [[nodiscard]] double slider_value(const QString& key) const;
+    /// Sets a slider as the program would (it redraws); the key must exist.
+    void set_slider_value(const QString& key, double value);
+    [[nodiscard]] const PlotScene& last_scene() const { return scene; }
+    [[nodiscard]] const QString& info_text() const { return info_var; }
+    /// Complete redraws so far; a redraw stopped at its guard does not count.
+    [[nodiscard]] int redraw_count() const { return redraws; }
+    [[nodiscard]] QComboBox* mode_selector() const { return mode_menu; }
+    [[nodiscard]] QWidget* panel() const { return slider_frame; }
+    [[nodiscard]] QLabel* info_label() const { return info_display; }
+    [[nodiscard]] PlotCanvas* plot_canvas() const { return canvas; }
+
+private:
+    void build_top_bar(QWidget* parent);
+    QWidget* build_controls();
+    void add_heading(const QString& text);
+
+    QMainWindow* root;
+    QString system_mode;
+    QComboBox* mode_menu = nullptr;
+    QFrame* controls_container = nullptr;
+    QLabel* lbl_title = nullptr;
+    QWidget* slider_frame = nullptr;
+    QString info_var;
+    QLabel* info_display = nullptr;
+    PlotCanvas* canvas = nullptr;
+    std::map<QString, DoubleSlider*> sliders;
+    PlotScene scene;
+    int redraws = 0;
+};
+
+}  // namespace quorvane
