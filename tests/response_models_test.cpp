@@ -315,6 +315,7 @@ std::vector<SettlingCase> settling_cases()
         {"WorkedExampleExplicitThreshold", t5, worked, 1.0, 0.02, 3.0},
         {"WiderBandSettlesEarlier", t5, worked, 1.0, 0.05, 2.0},
         {"ScaledTarget", t5, 2.5 * worked, 2.5, std::nullopt, 3.0},
+        {"OnlyFirstSampleOutside", t5, array_of({0.0, 1.0, 1.0, 1.0, 1.0}), 1.0, std::nullopt, 1.0},
         {"InsideThroughout", t5, array_of({1.0, 1.01, 0.99, 1.0, 1.0}), 1.0, std::nullopt, 0.0},
         {"BandEdgesCountAsInside", t5, array_of({upper, lower, upper, target, lower}), target, std::nullopt, 0.0},
         {"JustAboveUpperEdge", t5, array_of({upper, above, upper, lower, target}), target, std::nullopt, 2.0},
@@ -346,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, SettlingTimeTest, ::testing::ValuesIn(settling
 TEST(SettlingTimeTest, LightlyDampedResponseOverAShortSpanHasNotSettled)
 {
     const Eigen::ArrayXd t = evenly_spaced_samples(20.0, kTimeSamples);
-    // Crosses the band many times, yet ends outside it (y(20) is about 0.88).
+    // Crosses the band many times, yet ends outside it (y(20) is about 0.82).
     const Eigen::ArrayXd y = step_response_2nd(t, 1.0, 1.0, 0.05);
     ASSERT_GT(std::abs(y[kTimeSamples - 1] - 1.0), 0.02);
     EXPECT_EQ(calculate_settling_time_numerically(t, y, 1.0), std::nullopt);

@@ -22,6 +22,10 @@ Eigen::ArrayXd critically_damped(const Eigen::ArrayXd& t, double K, double omega
 
 Eigen::ArrayXd evenly_spaced_samples(double limit, Eigen::Index count)
 {
+    // A single sample is the start, 0; Eigen would give the end.
+    if (count == 1) {
+        return Eigen::ArrayXd::Zero(1);
+    }
     return Eigen::ArrayXd::LinSpaced(count, 0.0, limit);
 }
 

@@ -2,6 +2,7 @@
 #include "plot/plot_canvas.h"
 
 #include "plot/point_size.h"
+#include "plot/scene_marker_item.h"
 #include "plot/scene_text_item.h"
 
 namespace quorvane {
@@ -110,15 +111,16 @@ void PlotCanvas::add_graph(const QList<QPointF>& points, const QPen& pen, const 
 
 void PlotCanvas::add_marker(const PointMarker& marker)
 {
-    QCPGraph* graph = addGraph();
-    graph->setLayer(marker_layer);
-    graph->setLineStyle(QCPGraph::lsNone);
-    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, marker.colour, marker.colour,
-                                           to_pixels(marker.size)));
-    graph->addData(marker.at.x(), marker.at.y());
+    auto* item = new SceneMarkerItem(this, marker);
+    item->setLayer(marker_layer);
     if (!marker.label.isEmpty()) {
-        graph->setName(marker.label);
-        graph->addToLegend();
+        // An empty graph carries the legend entry, in draw order with the traces.
+        QCPGraph* entry = addGraph();
+        entry->setLineStyle(QCPGraph::lsNone);
+        entry->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, marker.colour, marker.colour,
+                                               to_pixels(marker.size)));
+        entry->setName(marker.label);
+        entry->addToLegend();
     }
 }
 

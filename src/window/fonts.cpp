@@ -17,13 +17,17 @@ QFont sans_font(int points, bool bold, bool italic)
 
 QFont monospace_font(int points)
 {
-    QFont font(QStringLiteral("Consolas"), points);
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    if (!QFontInfo(font).fixedPitch()) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSize(points);
+    // Font substitution may hand back a face Qt does not report as fixed pitch,
+    // so try known monospaced faces in turn until one really is.
+    for (const char* family : {"Consolas", "Menlo", "DejaVu Sans Mono", "Liberation Mono"}) {
+        QFont font(QString::fromLatin1(family), points);
+        font.setStyleHint(QFont::Monospace);
+        if (QFontInfo(font).fixedPitch()) {
+            return font;
+        }
     }
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(points);
     return font;
 }
 

@@ -108,11 +108,12 @@ QWidget* UniversalSystemApp::build_controls()
     controls_container->setLineWidth(1);
     QVBoxLayout* layout = column(controls_container);
 
-    lbl_title = new QLabel(QStringLiteral("Parameters"), controls_container);
+    // Labels ignore their contents margins in layouts, so spacing comes from a box around them.
+    auto* title_box = new QWidget(controls_container);
+    lbl_title = new QLabel(QStringLiteral("Parameters"), title_box);
     lbl_title->setFont(sans_font(16, true));
-    lbl_title->setAlignment(Qt::AlignHCenter);
-    lbl_title->setContentsMargins(0, 15, 0, 15);
-    layout->addWidget(lbl_title);
+    column(title_box, 0, 15)->addWidget(lbl_title, 0, Qt::AlignHCenter);
+    layout->addWidget(title_box);
 
     slider_frame = new QWidget(controls_container);
     column(slider_frame);
@@ -120,13 +121,14 @@ QWidget* UniversalSystemApp::build_controls()
     column(slider_box, pane_margin)->addWidget(slider_frame);
     layout->addWidget(slider_box);
 
-    info_display = new QLabel(controls_container);
+    auto* info_box = new QWidget(controls_container);
+    info_display = new QLabel(info_box);
     info_display->setFont(monospace_font(12));
     info_display->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    info_display->setContentsMargins(10, 20, 10, 20);
     info_display->setAccessibleName(QStringLiteral("System information"));
     info_display->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(info_display, 0, Qt::AlignLeft);
+    column(info_box, pane_margin, 20)->addWidget(info_display, 0, Qt::AlignLeft);
+    layout->addWidget(info_box);
     layout->addStretch(1);
     return controls_container;
 }
@@ -142,20 +144,26 @@ void UniversalSystemApp::clear_sliders()
     sliders.clear();
 }
 
+QVBoxLayout* UniversalSystemApp::add_panel_row(int vertical_margin)
+{
+    auto* row = new QWidget(slider_frame);
+    slider_frame->layout()->addWidget(row);
+    return column(row, 0, vertical_margin);
+}
+
 void UniversalSystemApp::add_heading(const QString& text)
 {
-    auto* heading = new QLabel(text, slider_frame);
+    QVBoxLayout* row = add_panel_row(5);
+    auto* heading = new QLabel(text, row->parentWidget());
     heading->setFont(sans_font(10, false, true));
-    heading->setContentsMargins(0, 5, 0, 5);
-    slider_frame->layout()->addWidget(heading);
+    row->addWidget(heading);
 }
 
 void UniversalSystemApp::create_slider(const QString& label, const QString& key, double vmin, double vmax,
                                        double vinit)
 {
-    auto* block = new QWidget(slider_frame);
-    QVBoxLayout* layout = column(block, 0, 8);
-    slider_frame->layout()->addWidget(block);
+    QVBoxLayout* layout = add_panel_row(8);
+    QWidget* block = layout->parentWidget();
 
     auto* caption = new QLabel(label, block);
     caption->setFont(sans_font(11));
@@ -179,11 +187,10 @@ void UniversalSystemApp::on_mode_change(const QString& mode)
     for (const SliderDefinition& slider : axis_sliders(mode)) {
         create_slider(slider.caption, slider.key, slider.minimum, slider.maximum, slider.initial);
     }
-    auto* separator_box = new QWidget(slider_frame);
-    auto* separator = new QFrame(separator_box);
+    QVBoxLayout* separator_row = add_panel_row(10);
+    auto* separator = new QFrame(separator_row->parentWidget());
     separator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    column(separator_box, 0, 10)->addWidget(separator);
-    slider_frame->layout()->addWidget(separator_box);
+    separator_row->addWidget(separator);
     add_heading(QStringLiteral("System Parameters"));
     if (chosen != nullptr) {
         for (const SliderDefinition& slider : chosen->parameters) {

@@ -12,6 +12,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMainWindow;
+class QVBoxLayout;
 class QWidget;
 
 namespace quorvane {
@@ -61,6 +62,8 @@ public:
 private:
     void build_top_bar(QWidget* parent);
     QWidget* build_controls();
+    /// Appends a row to the panel area with the given space above and below it.
+    QVBoxLayout* add_panel_row(int vertical_margin);
     void add_heading(const QString& text);
 
     QMainWindow* root;

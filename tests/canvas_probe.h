@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Pixel probes on a grab of the canvas: does it draw what the scene says, where it says?
+#pragma once
+
+#include "plot/plot_canvas.h"
+
+#include <QImage>
+#include <QRect>
+
+namespace quorvane::testing {
+
+/// The canvas as the screen shows it, one image pixel per device pixel.
+inline QImage grab_canvas(PlotCanvas& canvas)
+{
+    return canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+/// Widget pixel of a data point.
+inline QPointF pixel_of(const PlotCanvas& canvas, double x, double y)
+{
+    return {canvas.xAxis->coordToPixel(x), canvas.yAxis->coordToPixel(y)};
+}
+
+/// Whether a pixel near `centre` (within `radius` widget pixels) is within `tolerance`
+/// of `colour` in every channel.
+inline bool colour_near(const QImage& image, QPointF centre, const QColor& colour, int radius = 3,
+                        int tolerance = 40, double pixel_ratio = 1.0)
+{
+    const QPoint c = (centre * pixel_ratio).toPoint();
+    const int r = int(radius * pixel_ratio);
+    for (int y = c.y() - r; y <= c.y() + r; ++y) {
+        for (int x = c.x() - r; x <= c.x() + r; ++x) {
+            if (!image.rect().contains(x, y)) continue;
+            const QColor p = image.pixelColor(x, y);
+            if (std::abs(p.red() - colour.red()) <= tolerance && std::abs(p.green() - colour.green()) <= tolerance &&
+                std::abs(p.blue() - colour.blue()) <= tolerance) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace quorvane::testing
