@@ -77,6 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
                       SampleGrid{"InexactLimit", 0.37, kTimeSamples}, SampleGrid{"TwoPoints", 7.3, 2}),
     [](const auto& info) { return info.param.name; });
 
+TEST(EvenlySpacedSingleSampleTest, IsTheStartNotTheLimit)
+{
+    for (const double limit : {10.0, 0.37, 0.0}) {
+        SCOPED_TRACE(limit);
+        const Eigen::ArrayXd t = evenly_spaced_samples(limit, 1);
+        ASSERT_EQ(t.size(), 1);
+        EXPECT_EQ(t[0], 0.0);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Zero and first order
 

@@ -10,6 +10,12 @@ namespace quorvane {
 namespace {
 
 constexpr double title_size = 12.0;
+constexpr double title_pad = 6.0;  // between the title and the top of the plot box
+// Plot box margins as fractions of the canvas size.
+constexpr double margin_left = 0.125;
+constexpr double margin_right = 0.1;
+constexpr double margin_top = 0.12;
+constexpr double margin_bottom = 0.11;
 constexpr double label_size = 10.0;
 const QColor grid_colour{0xB0, 0xB0, 0xB0};
 constexpr double grid_width = 0.8;
@@ -83,14 +89,22 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
                          axis == xAxis ? xAxis2 : yAxis2, qOverload<const QCPRange&>(&QCPAxis::setRange));
     }
 
-    plotLayout()->insertRow(0);
-    title_element = new QCPTextElement(this, QString(), plot_font(title_size));
-    plotLayout()->addElement(0, 0, title_element);
+    // The plot box takes fixed fractions of the canvas, so that texts anchored outside
+    // it (a caption below the axis, a peak label above the frame) have room to show.
+    axisRect()->setAutoMargins(QCP::msNone);
 
     legend->setFont(plot_font(label_size));
     legend->setBrush(QColor(255, 255, 255, 204));
     legend->setBorderPen(QPen(QColor(0xCC, 0xCC, 0xCC)));
     axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
+}
+
+void PlotCanvas::resizeEvent(QResizeEvent* event)
+{
+    const QSize size = event->size();
+    axisRect()->setMargins(QMargins(qRound(margin_left * size.width()), qRound(margin_top * size.height()),
+                                    qRound(margin_right * size.width()), qRound(margin_bottom * size.height())));
+    QCustomPlot::resizeEvent(event);
 }
 
 void PlotCanvas::add_graph(const QList<QPointF>& points, const QPen& pen, const QString& label)
@@ -159,7 +173,17 @@ void PlotCanvas::render(const PlotScene& scene)
     yAxis->setRange(scene.y_min, scene.y_max);
     xAxis->setLabel(scene.x_label);
     yAxis->setLabel(scene.y_label);
-    title_element->setText(scene.title);
+    if (!scene.title.isEmpty()) {
+        Text title;
+        title.anchor = {0.5, 1.0};
+        title.coordinates = Coordinates::box_fraction;
+        title.text = scene.title;
+        title.size = title_size;
+        title.h_align = HAlign::center;
+        title.v_align = VAlign::bottom;
+        auto* item = new SceneTextItem(this, title, QPointF(0.0, -to_pixels(title_pad)));
+        item->setLayer(text_layer);
+    }
     const QPen grid_pen = scene_pen(grid_colour, LineStyle::dotted, grid_width, scene.grid_opacity);
     for (QCPAxis* axis : {xAxis, yAxis}) {
         axis->grid()->setVisible(scene.grid);

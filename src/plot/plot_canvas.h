@@ -16,11 +16,13 @@ public:
     /// Replaces everything on the plot by `scene` and repaints before returning.
     void render(const PlotScene& scene);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void add_graph(const QList<QPointF>& points, const QPen& pen, const QString& label);
     void add_marker(const PointMarker& marker);
 
-    QCPTextElement* title_element;
     QCPLayer* text_layer;
     QCPLayer* marker_layer;
 };

@@ -29,8 +29,8 @@ double horizontal_anchor(const QRectF& extent, HAlign align)
 
 }  // namespace
 
-SceneTextItem::SceneTextItem(QCustomPlot* plot, const Text& text)
-    : QCPAbstractItem(plot), text(text), position(createPosition(QLatin1String("anchor")))
+SceneTextItem::SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset)
+    : QCPAbstractItem(plot), text(text), offset(offset), position(createPosition(QLatin1String("anchor")))
 {
     font = plot->font();
     font.setPixelSize(qRound(to_pixels(text.size)));
@@ -65,10 +65,10 @@ void SceneTextItem::draw(QCPPainter* painter)
         anchor_y = rotation.map(QPointF(0, local.bottom() - metrics.descent())).y();
         break;
     }
-    const QPointF offset(horizontal_anchor(extent, text.h_align), anchor_y);
+    const QPointF alignment(horizontal_anchor(extent, text.h_align), anchor_y);
 
     painter->save();
-    painter->translate(position->pixelPosition() - offset);
+    painter->translate(position->pixelPosition() + offset - alignment);
     painter->setTransform(rotation, true);
     if (text.box) {
         const double margin = text.box->margin * to_pixels(text.size);

@@ -11,7 +11,8 @@ namespace quorvane {
 /// box with its own opacity, never clipped to the axis rect.
 class SceneTextItem : public QCPAbstractItem {
 public:
-    SceneTextItem(QCustomPlot* plot, const Text& text);
+    /// `offset` shifts the text by that many pixels from its anchor.
+    SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset = {});
 
     double selectTest(const QPointF&, bool, QVariant* = nullptr) const override { return -1; }
 
@@ -21,6 +22,7 @@ protected:
 private:
     Text text;
     QFont font;
+    QPointF offset;
     QCPItemPosition* position;
 };
 
