@@ -104,7 +104,8 @@ TEST_F(SecondOrderScene, UndampedOscillatesForeverWithoutASettlingSearch)
     EXPECT_EQ(elements_of<Text>(scene).front().text, QStringLiteral("UNDAMPED (Oscillates Forever)"));
     EXPECT_TRUE(app->info_text().endsWith(QStringLiteral("\n  UNDAMPED (Oscillates Forever)")));
     double lowest = 1.0, highest = 0.0;
-    for (const QPointF& point : elements_of<Trace>(scene).back().points) {
+    const std::vector<Trace> traces = elements_of<Trace>(scene);
+    for (const QPointF& point : traces.back().points) {
         lowest = std::min(lowest, point.y());
         highest = std::max(highest, point.y());
     }

@@ -4,6 +4,7 @@
 #include "plot/point_size.h"
 #include "plot/scene_marker_item.h"
 #include "plot/scene_text_item.h"
+#include "plot/trace_graph.h"
 
 namespace quorvane {
 
@@ -58,6 +59,7 @@ void style_axis(QCPAxis* axis, bool labelled)
     axis->setSubTicks(false);
     axis->setTickLengthIn(0);
     axis->setTickLengthOut(labelled ? 5 : 0);
+    axis->setTicks(labelled);
     axis->grid()->setSubGridVisible(false);
     axis->grid()->setZeroLinePen(Qt::NoPen);
 }
@@ -109,7 +111,7 @@ void PlotCanvas::resizeEvent(QResizeEvent* event)
 
 void PlotCanvas::add_graph(const QList<QPointF>& points, const QPen& pen, const QString& label)
 {
-    QCPGraph* graph = addGraph();
+    auto* graph = new TraceGraph(xAxis, yAxis);
     graph->setPen(pen);
     QVector<QCPGraphData> data;
     data.reserve(points.size());

@@ -6,6 +6,7 @@
 #include "window/fonts.h"
 #include "window/mode_catalogue.h"
 #include "window/redraw_cycle.h"
+#include "window/slider_accessibility.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -44,6 +45,7 @@ QVBoxLayout* column(QWidget* widget, int horizontal_margin = 0, int vertical_mar
 
 UniversalSystemApp::UniversalSystemApp(QMainWindow* root) : root(root), system_mode(first_order)
 {
+    install_slider_accessibility();
     root->setWindowTitle(QStringLiteral("Quorvane"));
     root->resize(window_width, window_height);
 
@@ -213,6 +215,7 @@ void UniversalSystemApp::update_plot()
     canvas->render(redraw->scene);
     info_var = std::move(redraw->info);
     info_display->setText(info_var);
+    info_display->setAccessibleDescription(info_var);
     scene = std::move(redraw->scene);
     ++redraws;
 }
