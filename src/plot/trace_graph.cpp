@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plot/trace_graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace quorvane {
+
+namespace {
+
+constexpr double tolerance_in_device_pixels = 0.05;
+
+double squared_distance_to_segment(const QPointF& p, const QPointF& a, const QPointF& b)
+{
+    const QPointF ab = b - a;
+    const QPointF ap = p - a;
+    const double length2 = QPointF::dotProduct(ab, ab);
+    const double along = length2 > 0.0 ? std::clamp(QPointF::dotProduct(ap, ab) / length2, 0.0, 1.0) : 0.0;
+    const QPointF offset = ap - along * ab;
+    return QPointF::dotProduct(offset, offset);
+}
+
+bool finite(const QPointF& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+// Douglas-Peucker on the finite run [first, last], marking the vertices it keeps.
+void simplify_run(const std::vector<QPointF>& polyline, int first, int last, double tolerance2,
+                  std::vector<char>& keep)
+{
+    std::vector<std::pair<int, int>> spans{{first, last}};
+    while (!spans.empty()) {
+        const auto [a, b] = spans.back();
+        spans.pop_back();
+        double farthest2 = tolerance2;
+        int farthest = -1;
+        for (int i = a + 1; i < b; ++i) {
+            const double d2 = squared_distance_to_segment(polyline[i], polyline[a], polyline[b]);
+            if (d2 > farthest2) {
+                farthest2 = d2;
+                farthest = i;
+            }
+        }
+        if (farthest >= 0) {
+            keep[farthest] = 1;
+            spans.emplace_back(a, farthest);
+            spans.emplace_back(farthest, b);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<int> vertices_to_keep(const std::vector<QPointF>& polyline, double tolerance)
+{
+    const int count = int(polyline.size());
+    std::vector<char> keep(polyline.size(), 0);
+    int run_start = 0;
+    for (int i = 0; i <= count; ++i) {
+        if (i < count && finite(polyline[i])) {
+            continue;
+        }
+        // [run_start, i) is a finite run; its ends are always kept.
+        if (i > run_start) {
+            keep[run_start] = 1;
+            keep[i - 1] = 1;
+            simplify_run(polyline, run_start, i - 1, tolerance * tolerance, keep);
+        }
+        if (i < count) {
+            keep[i] = 1;
+        }
+        run_start = i + 1;
+    }
+    std::vector<int> kept;
+    for (int i = 0; i < count; ++i) {
+        if (keep[i]) {
+            kept.push_back(i);
+        }
+    }
+    return kept;
+}
+
+TraceGraph::TraceGraph(QCPAxis* key_axis, QCPAxis* value_axis) : QCPGraph(key_axis, value_axis)
+{
+    setAdaptiveSampling(false);
+}
+
+void TraceGraph::getOptimizedLineData(QVector<QCPGraphData>* line_data,
+                                      const QCPGraphDataContainer::const_iterator& begin,
+                                      const QCPGraphDataContainer::const_iterator& end) const
+{
+    if (line_data == nullptr || mKeyAxis.isNull() || mValueAxis.isNull()) {
+        return;
+    }
+    std::vector<QPointF> pixels;
+    pixels.reserve(std::size_t(end - begin));
+    for (auto it = begin; it != end; ++it) {
+        pixels.push_back(coordsToPixels(it->key, it->value));
+    }
+    const double tolerance = tolerance_in_device_pixels / mParentPlot->bufferDevicePixelRatio();
+    line_data->clear();
+    for (int index : vertices_to_keep(pixels, tolerance)) {
+        line_data->append(*(begin + index));
+    }
+}
+
+}  // namespace quorvane

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <qcustomplot.h>
+
+#include <vector>
+
+namespace quorvane {
+
+/// Indices (ascending, first and last included) of the vertices a polyline keeps so that
+/// every dropped vertex lies within `tolerance` of the kept polyline. A non-finite vertex
+/// is always kept, and so are its neighbours: it breaks the line in two.
+[[nodiscard]] std::vector<int> vertices_to_keep(const std::vector<QPointF>& polyline, double tolerance);
+
+/// A graph whose line passes through its data points in order, drawn from only the
+/// vertices needed to stay within a twentieth of a device pixel of every one of them.
+/// (QCustomPlot's own adaptive sampling folds dense data into zigzags per pixel column,
+/// which cost more to stroke and stray further from the curve.)
+class TraceGraph : public QCPGraph {
+public:
+    TraceGraph(QCPAxis* key_axis, QCPAxis* value_axis);
+
+protected:
+    void getOptimizedLineData(QVector<QCPGraphData>* line_data, const QCPGraphDataContainer::const_iterator& begin,
+                              const QCPGraphDataContainer::const_iterator& end) const override;
+};
+
+}  // namespace quorvane
