@@ -5,6 +5,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace quorvane {
 namespace {
 
@@ -23,6 +25,8 @@ TEST(DoubleSlider, ClampsToItsRange)
     slider.set_value(-3.0);
     EXPECT_EQ(slider.value(), 0.1);
     slider.set_value(9.0);
+    EXPECT_EQ(slider.value(), 5.0);
+    slider.set_value(std::nan(""));
     EXPECT_EQ(slider.value(), 5.0);
 }
 

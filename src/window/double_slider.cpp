@@ -33,6 +33,9 @@ int DoubleSlider::position_of(double value) const
 
 void DoubleSlider::set_value(double value)
 {
+    if (std::isnan(value)) {
+        return;  // not a position on the slider: keep the current value
+    }
     current = std::clamp(value, lowest, highest);
     {
         const QSignalBlocker blocker(this);

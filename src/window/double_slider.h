@@ -19,6 +19,7 @@ public:
     [[nodiscard]] double maximum_value() const { return highest; }
 
     /// Sets the value (clamped to the range) and reports it, even when it is unchanged.
+    /// NaN is ignored.
     void set_value(double value);
 
 signals:
