@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/plot_canvas.h"
 
+#include "plot/cached_grid.h"
 #include "plot/point_size.h"
 #include "plot/scene_marker_item.h"
 #include "plot/scene_text_item.h"
@@ -76,6 +77,9 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
     // Texts above traces and segments, markers above texts, the legend above all.
     addLayer(QStringLiteral("texts"), layer(QStringLiteral("axes")), limAbove);
     addLayer(QStringLiteral("markers"), layer(QStringLiteral("texts")), limAbove);
+    // Nothing is drawn on the overlay; as a layer of its own it would cost a full-size
+    // buffer to clear and blend on every redraw.
+    layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     text_layer = layer(QStringLiteral("texts"));
     marker_layer = layer(QStringLiteral("markers"));
 
@@ -86,6 +90,8 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
     style_axis(yAxis2, false);
     xAxis2->grid()->setVisible(false);
     yAxis2->grid()->setVisible(false);
+    // Drawn from a kept picture: the grids are redrawn only when ticks, box or pens change.
+    new CachedGrid(this);
     for (QCPAxis* axis : {xAxis, yAxis}) {
         QObject::connect(axis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged),
                          axis == xAxis ? xAxis2 : yAxis2, qOverload<const QCPRange&>(&QCPAxis::setRange));

@@ -96,8 +96,22 @@ void TraceGraph::getOptimizedLineData(QVector<QCPGraphData>* line_data,
     }
     std::vector<QPointF> pixels;
     pixels.reserve(std::size_t(end - begin));
-    for (auto it = begin; it != end; ++it) {
-        pixels.push_back(coordsToPixels(it->key, it->value));
+    const QCPAxis* key_axis = mKeyAxis.data();
+    const QCPAxis* value_axis = mValueAxis.data();
+    if (key_axis->scaleType() == QCPAxis::stLinear && value_axis->scaleType() == QCPAxis::stLinear &&
+        key_axis->orientation() == Qt::Horizontal) {
+        // Linear axes map by one multiply-add each (only which vertices to keep depends on it).
+        const double x0 = key_axis->coordToPixel(0.0);
+        const double dx = key_axis->coordToPixel(1.0) - x0;
+        const double y0 = value_axis->coordToPixel(0.0);
+        const double dy = value_axis->coordToPixel(1.0) - y0;
+        for (auto it = begin; it != end; ++it) {
+            pixels.emplace_back(x0 + dx * it->key, y0 + dy * it->value);
+        }
+    } else {
+        for (auto it = begin; it != end; ++it) {
+            pixels.push_back(coordsToPixels(it->key, it->value));
+        }
     }
     const double tolerance = tolerance_in_device_pixels / mParentPlot->bufferDevicePixelRatio();
     line_data->clear();

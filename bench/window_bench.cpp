@@ -1,0 +1,238 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's speed on Qt's offscreen platform: one slider movement and one mode change
+// per mode, start-up to the first rendered plot, and the peak resident memory once the
+// window is built. With `--pixel-ratio=N` (N > 1) only the slider movements run, on a
+// screen of that device pixel ratio, named hidpi_slider/<mode>.
+#include "plot/plot_canvas.h"
+#include "window/double_slider.h"
+#include "window/mode_catalogue.h"
+#include "window/universal_system_app.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMainWindow>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace quorvane;
+using Clock = std::chrono::steady_clock;
+
+struct BenchedMode {
+    const char* name;
+    const QString& mode;
+    const char* moved_slider;  // the parameter a student drags
+};
+
+const std::vector<BenchedMode> benched_modes{
+    {"zero_order", zero_order, "K"},
+    {"first_order", first_order, "tau"},
+    {"second_order", second_order, "zeta"},
+    {"resonance", resonance, "zeta"},
+};
+
+struct Window {
+    QMainWindow root;
+    UniversalSystemApp app{&root};
+};
+
+double milliseconds(Clock::duration elapsed)
+{
+    return std::chrono::duration<double, std::milli>(elapsed).count();
+}
+
+/// Runs the event loop until layout and painting requests are done.
+void settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+void choose_mode(UniversalSystemApp& app, const QString& mode)
+{
+    QComboBox* menu = app.mode_selector();
+    const int index = menu->findText(mode);
+    menu->setCurrentIndex(index);
+    emit menu->activated(index);
+}
+
+/// A different point of [0, 1) for every n (golden-ratio steps never repeat).
+double fraction(long n)
+{
+    double whole = 0.0;
+    return std::modf(0.5 + 0.6180339887498949 * double(n), &whole);
+}
+
+// Measured once, on the process's first window, before any benchmark runs.
+struct FirstWindow {
+    double construct_ms = 0.0;
+    double shown_ms = 0.0;
+    double peak_rss_mb = 0.0;
+};
+
+void report_first_window(benchmark::State& state, const FirstWindow& first)
+{
+    for (auto _ : state) {
+    }
+    state.counters["peak_rss_MB"] = first.peak_rss_mb;
+    state.counters["first_construct_ms"] = first.construct_ms;
+    state.counters["first_shown_ms"] = first.shown_ms;
+}
+
+// Builds the application on a fresh main window: its constructor renders the first plot.
+void startup_construct(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto window = std::make_unique<Window>();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        window.reset();
+    }
+}
+
+// The same, then shown at its size and painted.
+void startup_shown(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto window = std::make_unique<Window>();
+        window->root.show();
+        settle();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        window.reset();
+        settle();
+    }
+}
+
+// One measured movement; kept out of line so that a profiler can collect exactly these
+// (valgrind --tool=callgrind --toggle-collect='*measured_move*').
+[[gnu::noinline]] void measured_move(UniversalSystemApp& app, const QString& key, double value)
+{
+    app.set_slider_value(key, value);
+}
+
+// One movement of the mode's parameter slider to a value not used before; it returns once
+// the canvas has rendered (the canvas replots with an immediate repaint).
+void slider_move(benchmark::State& state, Window& window, const BenchedMode& benched)
+{
+    choose_mode(window.app, benched.mode);
+    settle();
+    const DoubleSlider* slider = window.app.slider_registry().at(QString::fromLatin1(benched.moved_slider));
+    const double lowest = slider->minimum_value();
+    const double span = slider->maximum_value() - lowest;
+    const QString key = QString::fromLatin1(benched.moved_slider);
+    // A few movements first, so that the measured ones find font and glyph caches warm.
+    long n = 0;
+    for (; n < 3; ++n) {
+        window.app.set_slider_value(key, lowest + span * fraction(n));
+    }
+    const int redraws = window.app.redraw_count();
+    const long warm_ups = n;
+    for (auto _ : state) {
+        measured_move(window.app, key, lowest + span * fraction(n++));
+    }
+    settle();
+    if (window.app.redraw_count() - redraws != n - warm_ups) {
+        state.SkipWithError("a movement did not redraw");
+    }
+    const PlotCanvas* canvas = window.app.plot_canvas();
+    state.counters["pixel_ratio"] = canvas->devicePixelRatioF();
+    state.SetLabel("canvas " + std::to_string(canvas->width()) + "x" + std::to_string(canvas->height()));
+}
+
+// Choosing a mode: the panel is rebuilt, the plot redrawn, the window laid out and painted.
+void mode_change(benchmark::State& state, Window& window, const BenchedMode& benched)
+{
+    for (auto _ : state) {
+        choose_mode(window.app, benched.mode);
+        settle();
+    }
+}
+
+/// Removes `--pixel-ratio=N` from the arguments and returns N (1 without it).
+double take_pixel_ratio(int& argc, char** argv)
+{
+    constexpr const char* flag = "--pixel-ratio=";
+    double ratio = 1.0;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) {
+            ratio = std::atof(argv[i] + std::strlen(flag));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return ratio;
+}
+
+// The offscreen platform warns on every window shown; that says nothing about speed.
+void quiet_platform_warnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!message.contains(QLatin1String("propagateSizeHints"))) {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const double pixel_ratio = take_pixel_ratio(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // Qt reads the scale factor once, when the application is made.
+    if (pixel_ratio > 1.0) {
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(pixel_ratio));
+    }
+    qInstallMessageHandler(quiet_platform_warnings);
+    QApplication application(argc, argv);
+
+    FirstWindow first;
+    const auto start = Clock::now();
+    Window window;
+    first.construct_ms = milliseconds(Clock::now() - start);
+    window.root.show();
+    settle();
+    first.shown_ms = milliseconds(Clock::now() - start);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    first.peak_rss_mb = double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+
+    const std::string slider_prefix = pixel_ratio > 1.0 ? "hidpi_slider/" : "slider_move/";
+    if (pixel_ratio == 1.0) {
+        benchmark::RegisterBenchmark("memory/first_window", report_first_window, first)->Iterations(1);
+        benchmark::RegisterBenchmark("startup/construct", startup_construct)->UseManualTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("startup/shown", startup_shown)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
+    for (const BenchedMode& benched : benched_modes) {
+        benchmark::RegisterBenchmark((slider_prefix + benched.name).c_str(), slider_move, std::ref(window), benched)
+            ->Unit(benchmark::kMillisecond);
+    }
+    if (pixel_ratio == 1.0) {
+        for (const BenchedMode& benched : benched_modes) {
+            benchmark::RegisterBenchmark((std::string("mode_change/") + benched.name).c_str(), mode_change,
+                                         std::ref(window), benched)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

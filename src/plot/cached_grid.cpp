@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plot/cached_grid.h"
+
+#include <cmath>
+
+namespace quorvane {
+
+namespace {
+
+// Room around the plot box for the pen and its antialiasing.
+constexpr int picture_margin = 4;
+
+}  // namespace
+
+CachedGrid::CachedGrid(QCustomPlot* plot) : QCPLayerable(plot, QStringLiteral("grid"))
+{
+    QCPLayer* grid_layer = plot->layer(QStringLiteral("grid"));
+    for (QCPLayerable* child : grid_layer->children()) {
+        for (QCPAxis* axis : {plot->xAxis, plot->yAxis}) {
+            if (child == axis->grid()) {
+                axes.push_back(axis);
+            }
+        }
+    }
+    // The grids stay where their settings are read, on a layer that is never drawn.
+    plot->addLayer(QStringLiteral("grid settings"), grid_layer, QCustomPlot::limBelow);
+    QCPLayer* settings_layer = plot->layer(QStringLiteral("grid settings"));
+    settings_layer->setVisible(false);
+    for (QCPAxis* axis : axes) {
+        axis->grid()->setLayer(settings_layer);
+    }
+    setLayer(grid_layer);
+}
+
+void CachedGrid::applyDefaultAntialiasingHint(QCPPainter* painter) const
+{
+    applyAntialiasingHint(painter, mAntialiased, QCP::aeGrid);
+}
+
+CachedGrid::Lines CachedGrid::current_lines(const QCPPainter* painter) const
+{
+    Lines lines;
+    lines.box = mParentPlot->axisRect()->rect();
+    lines.pixel_ratio = painter->device()->devicePixelRatioF();
+    lines.antialiased = painter->antialiasing();
+    for (QCPAxis* axis : axes) {
+        const QCPGrid* grid = axis->grid();
+        lines.pens.push_back(grid->visible() ? grid->pen() : QPen(Qt::NoPen));
+        std::vector<double>& pixels = lines.pixels.emplace_back();
+        if (grid->visible()) {
+            for (double tick : axis->tickVector()) {
+                pixels.push_back(axis->coordToPixel(tick));
+            }
+        }
+    }
+    return lines;
+}
+
+// As QCPGrid draws its lines: one per tick across the whole plot box.
+void CachedGrid::draw_lines(QCPPainter* painter, const Lines& lines) const
+{
+    for (std::size_t i = 0; i < axes.size(); ++i) {
+        if (lines.pens[i].style() == Qt::NoPen) {
+            continue;
+        }
+        painter->setPen(lines.pens[i]);
+        const bool vertical = axes[i]->orientation() == Qt::Horizontal;
+        for (double t : lines.pixels[i]) {
+            painter->drawLine(vertical ? QLineF(t, lines.box.bottom(), t, lines.box.top())
+                                       : QLineF(lines.box.left(), t, lines.box.right(), t));
+        }
+    }
+}
+
+void CachedGrid::draw(QCPPainter* painter)
+{
+    Lines lines = current_lines(painter);
+    // Exports at other scales, and a ratio that would place the picture off the pixel
+    // grid, are drawn directly.
+    const double ratio = lines.pixel_ratio;
+    if (painter->modes().testFlag(QCPPainter::pmNoCaching) || painter->modes().testFlag(QCPPainter::pmVectorized) ||
+        ratio != std::round(ratio)) {
+        draw_lines(painter, lines);
+        return;
+    }
+    if (picture.isNull() || !(lines == cached)) {
+        const QRect area = lines.box.adjusted(-picture_margin, -picture_margin, picture_margin, picture_margin);
+        picture = QImage(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QCPPainter picture_painter(&picture);
+        picture_painter.setAntialiasing(lines.antialiased);
+        picture_painter.translate(-area.topLeft());
+        draw_lines(&picture_painter, lines);
+        picture_origin = area.topLeft();
+        cached = std::move(lines);
+    }
+    // QCPPainter shifts by half a pixel while antialiasing; the picture has that shift inside.
+    // Only the empty plot-box background lies below, so the picture is copied, not blended.
+    painter->setAntialiasing(false);
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(picture_origin, picture);
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+}  // namespace quorvane

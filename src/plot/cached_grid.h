@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <qcustomplot.h>
+
+#include <vector>
+
+namespace quorvane {
+
+/// Draws the grids of the bottom and left axes exactly as QCustomPlot would, from a picture
+/// kept while the plot box, the ticks, the pens and the pixel ratio stay the same. Stroking
+/// the dotted grid is a large share of a redraw, and dragging a parameter slider changes
+/// none of it. The axes' own grids keep their settings but are no longer drawn themselves.
+class CachedGrid : public QCPLayerable {
+public:
+    /// Takes over the grids of `plot`'s xAxis and yAxis; sits on its "grid" layer.
+    explicit CachedGrid(QCustomPlot* plot);
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
+    void draw(QCPPainter* painter) override;
+
+private:
+    struct Lines {
+        QRect box;
+        std::vector<QPen> pens;                   // per grid, in draw order; NoPen when hidden
+        std::vector<std::vector<double>> pixels;  // tick positions per grid
+        double pixel_ratio = 1.0;
+        bool antialiased = true;
+        bool operator==(const Lines&) const = default;
+    };
+
+    [[nodiscard]] Lines current_lines(const QCPPainter* painter) const;
+    void draw_lines(QCPPainter* painter, const Lines& lines) const;
+
+    std::vector<QCPAxis*> axes;  // whose grids this draws, in the grids' draw order
+    Lines cached;
+    QImage picture;
+    QPoint picture_origin;
+};
+
+}  // namespace quorvane
