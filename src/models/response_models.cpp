@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "response_models.h"
+#include "models/response_models.h"
+
+#include "models/vector_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,10 +14,22 @@ namespace {
 constexpr double kNearlyZero = 1e-6;
 constexpr double kMinimumDenominator = 1e-6;
 
+Eigen::ArrayXd exp_of(Eigen::ArrayXd x)
+{
+    exp_in_place(x);
+    return x;
+}
+
+Eigen::ArrayXd sin_of(Eigen::ArrayXd x)
+{
+    sin_in_place(x);
+    return x;
+}
+
 Eigen::ArrayXd critically_damped(const Eigen::ArrayXd& t, double K, double omega_n)
 {
     const Eigen::ArrayXd wt = omega_n * t;
-    return K * (1.0 - (-wt).exp() * (1.0 + wt));
+    return K * (1.0 - exp_of(-wt) * (1.0 + wt));
 }
 
 }  // namespace
@@ -39,7 +53,7 @@ Eigen::ArrayXd step_response_1st(const Eigen::ArrayXd& t, double K, double tau)
     if (tau == 0.0) {
         return step_response_0th(t, K);
     }
-    return K * (1.0 - (-t / tau).exp());
+    return K * (1.0 - exp_of(-t / tau));
 }
 
 Eigen::ArrayXd step_response_2nd(const Eigen::ArrayXd& t, double K, double omega_n, double zeta)
@@ -52,7 +66,7 @@ Eigen::ArrayXd step_response_2nd(const Eigen::ArrayXd& t, double K, double omega
         const double term = std::sqrt(1.0 - zeta * zeta);
         const double omega_d = omega_n * term;
         const double phi = std::atan2(term, zeta);
-        return K * (1.0 - (1.0 / term) * (-zeta * omega_n * t).exp() * (omega_d * t + phi).sin());
+        return K * (1.0 - (1.0 / term) * exp_of(-zeta * omega_n * t) * sin_of(omega_d * t + phi));
     }
     if (zeta == 1.0) {
         return critically_damped(t, K, omega_n);
@@ -63,7 +77,7 @@ Eigen::ArrayXd step_response_2nd(const Eigen::ArrayXd& t, double K, double omega
     if (std::abs(p1 - p2) < kNearlyZero) {
         return critically_damped(t, K, omega_n);
     }
-    return K * (1.0 + (p2 * (p1 * t).exp() - p1 * (p2 * t).exp()) / (p1 - p2));
+    return K * (1.0 + (p2 * exp_of(p1 * t) - p1 * exp_of(p2 * t)) / (p1 - p2));
 }
 
 std::optional<double> calculate_settling_time_numerically(
