@@ -2,7 +2,8 @@
 // The window's speed on Qt's offscreen platform: one slider movement and one mode change
 // per mode, start-up to the first rendered plot, and the peak resident memory once the
 // window is built. With `--pixel-ratio=N` (N > 1) only the slider movements run, on a
-// screen of that device pixel ratio, named hidpi_slider/<mode>.
+// screen of that device pixel ratio, named hidpi_slider/<mode>. With `--moves=N` each slider
+// benchmark makes exactly N movements (the same ones on every run, for a profiler to compare).
 #include "plot/plot_canvas.h"
 #include "window/double_slider.h"
 #include "window/mode_catalogue.h"
@@ -160,21 +161,20 @@ void mode_change(benchmark::State& state, Window& window, const BenchedMode& ben
     }
 }
 
-/// Removes `--pixel-ratio=N` from the arguments and returns N (1 without it).
-double take_pixel_ratio(int& argc, char** argv)
+/// Removes `flag` (as `flagN`) from the arguments and returns N (`absent` without it).
+double take_flag(int& argc, char** argv, const char* flag, double absent)
 {
-    constexpr const char* flag = "--pixel-ratio=";
-    double ratio = 1.0;
+    double value = absent;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) {
-            ratio = std::atof(argv[i] + std::strlen(flag));
+            value = std::atof(argv[i] + std::strlen(flag));
         } else {
             argv[kept++] = argv[i];
         }
     }
     argc = kept;
-    return ratio;
+    return value;
 }
 
 // The offscreen platform warns on every window shown; that says nothing about speed.
@@ -190,7 +190,8 @@ void quiet_platform_warnings(QtMsgType type, const QMessageLogContext& context, 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    const double pixel_ratio = take_pixel_ratio(argc, argv);
+    const double pixel_ratio = take_flag(argc, argv, "--pixel-ratio=", 1.0);
+    const auto moves = benchmark::IterationCount(take_flag(argc, argv, "--moves=", 0.0));
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
@@ -222,8 +223,12 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("startup/shown", startup_shown)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     for (const BenchedMode& benched : benched_modes) {
-        benchmark::RegisterBenchmark((slider_prefix + benched.name).c_str(), slider_move, std::ref(window), benched)
-            ->Unit(benchmark::kMillisecond);
+        auto* move = benchmark::RegisterBenchmark((slider_prefix + benched.name).c_str(), slider_move,
+                                                  std::ref(window), benched);
+        move->Unit(benchmark::kMillisecond);
+        if (moves > 0) {
+            move->Iterations(moves);
+        }
     }
     if (pixel_ratio == 1.0) {
         for (const BenchedMode& benched : benched_modes) {

@@ -12,7 +12,8 @@ constexpr int picture_margin = 4;
 
 }  // namespace
 
-CachedGrid::CachedGrid(QCustomPlot* plot) : QCPLayerable(plot, QStringLiteral("grid"))
+CachedGrid::CachedGrid(QCustomPlot* plot, const QColor& background)
+    : QCPLayerable(plot, QStringLiteral("grid")), background(background)
 {
     QCPLayer* grid_layer = plot->layer(QStringLiteral("grid"));
     for (QCPLayerable* child : grid_layer->children()) {
@@ -85,9 +86,10 @@ void CachedGrid::draw(QCPPainter* painter)
     }
     if (picture.isNull() || !(lines == cached)) {
         const QRect area = lines.box.adjusted(-picture_margin, -picture_margin, picture_margin, picture_margin);
-        picture = QImage(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        // Opaque, on the background it covers, so that drawing it is a plain copy.
+        picture = QImage(area.size() * ratio, QImage::Format_RGB32);
         picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
+        picture.fill(background);
         QCPPainter picture_painter(&picture);
         picture_painter.setAntialiasing(lines.antialiased);
         picture_painter.translate(-area.topLeft());
@@ -96,11 +98,8 @@ void CachedGrid::draw(QCPPainter* painter)
         cached = std::move(lines);
     }
     // QCPPainter shifts by half a pixel while antialiasing; the picture has that shift inside.
-    // Only the empty plot-box background lies below, so the picture is copied, not blended.
     painter->setAntialiasing(false);
-    painter->setCompositionMode(QPainter::CompositionMode_Source);
     painter->drawImage(picture_origin, picture);
-    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 }  // namespace quorvane

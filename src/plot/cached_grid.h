@@ -13,8 +13,9 @@ namespace quorvane {
 /// none of it. The axes' own grids keep their settings but are no longer drawn themselves.
 class CachedGrid : public QCPLayerable {
 public:
-    /// Takes over the grids of `plot`'s xAxis and yAxis; sits on its "grid" layer.
-    explicit CachedGrid(QCustomPlot* plot);
+    /// Takes over the grids of `plot`'s xAxis and yAxis; sits on its "grid" layer, above
+    /// nothing but the plot's `background` colour.
+    CachedGrid(QCustomPlot* plot, const QColor& background);
 
 protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
@@ -34,6 +35,7 @@ private:
     void draw_lines(QCPPainter* painter, const Lines& lines) const;
 
     std::vector<QCPAxis*> axes;  // whose grids this draws, in the grids' draw order
+    QColor background;
     Lines cached;
     QImage picture;
     QPoint picture_origin;

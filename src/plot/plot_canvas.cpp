@@ -51,6 +51,21 @@ QPen scene_pen(const QColor& colour, LineStyle style, double width, double opaci
     return pen;
 }
 
+// The bottom paint buffer, cleared to the canvas background instead of transparency: the
+// canvas then copies it to the screen instead of filling the background and blending over it.
+class OpaquePaintBuffer : public QCPPaintBufferPixmap {
+public:
+    OpaquePaintBuffer(const QSize& size, double pixel_ratio, const QColor& background)
+        : QCPPaintBufferPixmap(size, pixel_ratio), background(background)
+    {
+    }
+
+    void clear(const QColor&) override { mBuffer.fill(background); }
+
+private:
+    QColor background;
+};
+
 void style_axis(QCPAxis* axis, bool labelled)
 {
     axis->setVisible(true);
@@ -82,6 +97,10 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
     layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     text_layer = layer(QStringLiteral("texts"));
     marker_layer = layer(QStringLiteral("markers"));
+    // The paint buffers are made on the first replot, the bottom one only if none exists yet.
+    mPaintBuffers.clear();
+    mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(
+        new OpaquePaintBuffer(viewport().size(), bufferDevicePixelRatio(), mBackgroundBrush.color())));
 
     // A full frame around the plot box, ticks and labels on the bottom and left only.
     style_axis(xAxis, true);
@@ -91,7 +110,7 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
     xAxis2->grid()->setVisible(false);
     yAxis2->grid()->setVisible(false);
     // Drawn from a kept picture: the grids are redrawn only when ticks, box or pens change.
-    new CachedGrid(this);
+    new CachedGrid(this, mBackgroundBrush.color());
     for (QCPAxis* axis : {xAxis, yAxis}) {
         QObject::connect(axis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged),
                          axis == xAxis ? xAxis2 : yAxis2, qOverload<const QCPRange&>(&QCPAxis::setRange));
@@ -115,14 +134,29 @@ void PlotCanvas::resizeEvent(QResizeEvent* event)
     QCustomPlot::resizeEvent(event);
 }
 
+void PlotCanvas::paintEvent(QPaintEvent*)
+{
+    // The bottom buffer is opaque and holds the background: nothing to fill below it.
+    QCPPainter painter(this);
+    if (!painter.isActive()) {
+        return;
+    }
+    for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer : std::as_const(mPaintBuffers)) {
+        buffer->draw(&painter);
+    }
+}
+
 void PlotCanvas::add_graph(const QList<QPointF>& points, const QPen& pen, const QString& label)
 {
     auto* graph = new TraceGraph(xAxis, yAxis);
     graph->setPen(pen);
-    QVector<QCPGraphData> data;
-    data.reserve(points.size());
+    // Filled in place: appending checks capacity per point, a tenth of a small redraw.
+    QVector<QCPGraphData> data(points.size());
+    QCPGraphData* out = data.data();
     for (const QPointF& point : points) {
-        data.append(QCPGraphData(point.x(), point.y()));
+        out->key = point.x();
+        out->value = point.y();
+        ++out;
     }
     graph->data()->set(data, true);
     if (!label.isEmpty()) {

@@ -11,14 +11,21 @@ namespace {
 
 constexpr double tolerance_in_device_pixels = 0.05;
 
-double squared_distance_to_segment(const QPointF& p, const QPointF& a, const QPointF& b)
+// Squared distance from `p` to the segment from `a` to `a + ab`, times `scale` (the
+// segment's squared length, or 1 for a point): comparing scaled values spares a division.
+double scaled_squared_distance(const QPointF& p, const QPointF& a, const QPointF& ab, double scale)
 {
-    const QPointF ab = b - a;
     const QPointF ap = p - a;
-    const double length2 = QPointF::dotProduct(ab, ab);
-    const double along = length2 > 0.0 ? std::clamp(QPointF::dotProduct(ap, ab) / length2, 0.0, 1.0) : 0.0;
-    const QPointF offset = ap - along * ab;
-    return QPointF::dotProduct(offset, offset);
+    const double along = QPointF::dotProduct(ap, ab);
+    if (along <= 0.0) {
+        return QPointF::dotProduct(ap, ap) * scale;
+    }
+    if (along >= scale) {
+        const QPointF bp = ap - ab;
+        return QPointF::dotProduct(bp, bp) * scale;
+    }
+    const double cross = ab.x() * ap.y() - ab.y() * ap.x();
+    return cross * cross;
 }
 
 bool finite(const QPointF& p)
@@ -34,10 +41,14 @@ void simplify_run(const std::vector<QPointF>& polyline, int first, int last, dou
     while (!spans.empty()) {
         const auto [a, b] = spans.back();
         spans.pop_back();
-        double farthest2 = tolerance2;
+        const QPointF start = polyline[a];
+        const QPointF ab = polyline[b] - start;
+        const double length2 = QPointF::dotProduct(ab, ab);
+        const double scale = length2 > 0.0 ? length2 : 1.0;
+        double farthest2 = tolerance2 * scale;
         int farthest = -1;
         for (int i = a + 1; i < b; ++i) {
-            const double d2 = squared_distance_to_segment(polyline[i], polyline[a], polyline[b]);
+            const double d2 = scaled_squared_distance(polyline[i], start, ab, scale);
             if (d2 > farthest2) {
                 farthest2 = d2;
                 farthest = i;

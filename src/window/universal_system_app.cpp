@@ -128,7 +128,7 @@ QWidget* UniversalSystemApp::build_controls()
     info_display->setFont(monospace_font(12));
     info_display->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     info_display->setAccessibleName(QStringLiteral("System information"));
-    info_display->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Plain, not mouse-selectable: a selectable label relays out a text document on every redraw.
     column(info_box, pane_margin, 20)->addWidget(info_display, 0, Qt::AlignLeft);
     layout->addWidget(info_box);
     layout->addStretch(1);

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The canvas on screen (opaque paint buffer, grid from a kept picture) against an export of
+// the same plot, which draws every layer directly: after any sequence of slider moves and
+// mode changes, nothing kept from an earlier redraw may show.
+#include "app_fixture.h"
+#include "canvas_probe.h"
+#include "plot/plot_canvas.h"
+#include "window/double_slider.h"
+#include "window/mode_catalogue.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <random>
+
+namespace quorvane::testing {
+namespace {
+
+// Largest difference in any channel over all pixels.
+int largest_difference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+struct CanvasBuffer : AppFixture {
+    void SetUp() override
+    {
+        root.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+        // Tick labels drawn as text, as the export draws them, not from cached pictures.
+        app->plot_canvas()->setPlottingHint(QCP::phCacheLabels, false);
+    }
+
+    // The export draws the grid and every layer straight onto a white picture; rounding in
+    // the blends may differ by one level.
+    void expect_screen_matches_export(const std::string& step)
+    {
+        PlotCanvas& canvas = *app->plot_canvas();
+        const QImage screen = grab_canvas(canvas);
+        const QImage exported = canvas.toPixmap(canvas.width(), canvas.height()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+        ASSERT_EQ(screen.size(), exported.size()) << step;
+        EXPECT_LE(largest_difference(screen, exported), 1) << step;
+    }
+};
+
+TEST_F(CanvasBuffer, ScreenMatchesADirectExportAfterRandomMovesAndModeChanges)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> fraction(0.0, 1.0);
+    const std::vector<QString> modes{zero_order, first_order, second_order, resonance};
+    for (int step = 0; step < 16; ++step) {
+        if (step % 4 == 0) {
+            choose_mode(modes[std::size_t(step / 4)]);
+        }
+        // Axis sliders move the ticks and so the kept grid; parameter sliders only the traces.
+        const auto& registry = app->slider_registry();
+        auto slider = registry.begin();
+        std::advance(slider, std::uniform_int_distribution<int>(0, int(registry.size()) - 1)(random));
+        const double value =
+            slider->second->minimum_value() + fraction(random) * (slider->second->maximum_value() -
+                                                                  slider->second->minimum_value());
+        app->set_slider_value(slider->first, value);
+        expect_screen_matches_export("step " + std::to_string(step) + ", " + slider->first.toStdString());
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing
