@@ -159,11 +159,13 @@ TEST_F(WindowTest, FontsAreTheOnesAsked)
 
 TEST_F(WindowTest, HelpAboutShowsTheAboutBox)
 {
-    QMenu* help = root.menuBar()->findChildren<QMenu*>().value(0);
+    // Help is the last menu of the bar; About is its last command.
+    QMenu* help = root.menuBar()->actions().constLast()->menu();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->title().remove('&'), QStringLiteral("Help"));
-    ASSERT_EQ(help->actions().size(), 1);
-    EXPECT_EQ(help->actions().at(0)->text().remove('&'), QStringLiteral("About"));
+    ASSERT_FALSE(help->actions().isEmpty());
+    QAction* about = help->actions().constLast();
+    EXPECT_EQ(about->text().remove('&'), QStringLiteral("About"));
 
     QString title;
     QString text;
@@ -174,7 +176,7 @@ TEST_F(WindowTest, HelpAboutShowsTheAboutBox)
         text = box->text();
         box->accept();
     });
-    help->actions().at(0)->trigger();
+    about->trigger();
     EXPECT_EQ(title, QStringLiteral("About"));
     const QStringList lines = text.split('\n');
     ASSERT_EQ(lines.size(), 5);

@@ -11,8 +11,6 @@ namespace quorvane {
 
 namespace {
 
-constexpr Eigen::Index time_samples = 10000;
-
 void draw_time_domain_elements(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y, double K, PlotScene& scene)
 {
     const double t_last = t[t.size() - 1];
@@ -52,18 +50,18 @@ std::optional<Redraw> compose_plot(const QString& mode_name, const SliderValues&
     const double y_limit = values.at("y_max");
     const double K = values.at("K");
 
-    ViewText text;
+    Eigen::ArrayXd x = x_samples(mode_name, x_limit);
+    TimeDomainResult result;
     if (is_frequency_response(mode_name)) {
-        text = resonance_view(values, scene);
+        result = resonance_view(values, x, scene);
     } else {
-        const Eigen::ArrayXd t = evenly_spaced_samples(x_limit, time_samples);
-        TimeDomainResult result = mode->view(values, t, scene);
-        text = std::move(result.text);
-        draw_time_domain_elements(t, result.y, K, scene);
+        result = mode->view(values, x, scene);
+        draw_time_domain_elements(x, result.y, K, scene);
         if (mode_name == first_order) {
             draw_time_constant_markers(values, scene);
         }
     }
+    const ViewText& text = result.text;
 
     scene.x_min = 0.0;
     scene.x_max = x_limit;
@@ -74,6 +72,7 @@ std::optional<Redraw> compose_plot(const QString& mode_name, const SliderValues&
     scene.grid_opacity = 0.6;
     scene.legend = true;
     redraw.info = text.info;
+    redraw.curve = {std::move(x), std::move(result.y)};
     return redraw;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "plot/plot_scene.h"
+#include "window/main_curve.h"
 #include "window/views.h"
 
 #include <optional>
@@ -12,6 +13,7 @@ namespace quorvane {
 struct Redraw {
     PlotScene scene;
     QString info;
+    CurveSamples curve;  // the main curve's samples, as plotted
 };
 
 /// Builds the plot of mode `mode_name` from the slider values. Empty when the mode is

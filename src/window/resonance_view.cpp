@@ -9,7 +9,6 @@ namespace quorvane {
 
 namespace {
 
-constexpr Eigen::Index ratio_samples = 2000;
 // The peak is looked for below this damping ratio (deliberately not 1/sqrt(2)).
 constexpr double peak_damping_limit = 0.707;
 
@@ -28,14 +27,13 @@ Text failure_warning(double x_limit, double y_limit)
 
 }  // namespace
 
-ViewText resonance_view(const SliderValues& values, PlotScene& scene)
+TimeDomainResult resonance_view(const SliderValues& values, const Eigen::ArrayXd& r, PlotScene& scene)
 {
     const double K = values.at("K");
     const double zeta = values.at("zeta");
     const double x_limit = values.at("t_max");
     const double y_limit = values.at("y_max");
-    const Eigen::ArrayXd r = evenly_spaced_samples(x_limit, ratio_samples);
-    const Eigen::ArrayXd y = frequency_response_magnitude(r, K, zeta);
+    Eigen::ArrayXd y = frequency_response_magnitude(r, K, zeta);
 
     scene.x_label = QStringLiteral("Frequency Ratio (ω / ωn)");
     scene.y_label = QStringLiteral("Magnification Factor");
@@ -71,9 +69,10 @@ ViewText resonance_view(const SliderValues& values, PlotScene& scene)
         scene.elements.emplace_back(failure_warning(x_limit, y_limit));
     }
 
-    return {QStringLiteral("Frequency Response (ζ=") + fixed(zeta, 2) + QStringLiteral(")"),
-            QStringLiteral("Resonance Mode:\nK (Gain) = ") + fixed(K, 2) + QStringLiteral("\nζ (Damping) = ") +
-                fixed(zeta, 2) + QStringLiteral("\n\nAnalysis:\nLower Damping = Higher Peak.")};
+    return {std::move(y),
+            {QStringLiteral("Frequency Response (ζ=") + fixed(zeta, 2) + QStringLiteral(")"),
+             QStringLiteral("Resonance Mode:\nK (Gain) = ") + fixed(K, 2) + QStringLiteral("\nζ (Damping) = ") +
+                 fixed(zeta, 2) + QStringLiteral("\n\nAnalysis:\nLower Damping = Higher Peak.")}};
 }
 
 }  // namespace quorvane

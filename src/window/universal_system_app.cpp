@@ -49,8 +49,12 @@ UniversalSystemApp::UniversalSystemApp(QMainWindow* root) : root(root), system_m
     root->setWindowTitle(QStringLiteral("Quorvane"));
     root->resize(window_width, window_height);
 
-    QMenu* help = root->menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("&About"), root, [this] { show_about(); });
+    QMenuBar* bar = root->menuBar();
+    menu_file = bar->addMenu(QStringLiteral("&File"));
+    menu_view = bar->addMenu(QStringLiteral("&View"));
+    menu_curves = bar->addMenu(QStringLiteral("&Curves"));
+    menu_help = bar->addMenu(QStringLiteral("&Help"));
+    menu_help->addAction(QStringLiteral("&About"), root, [this] { show_about(); });
 
     auto* central = new QWidget(root);
     QVBoxLayout* layout = column(central);
@@ -200,6 +204,20 @@ void UniversalSystemApp::on_mode_change(const QString& mode)
         }
     }
     update_plot();
+    restore_tab_order();
+}
+
+void UniversalSystemApp::restore_tab_order()
+{
+    QWidget* previous = mode_menu;
+    for (QWidget* next : slider_frame->findChildren<DoubleSlider*>()) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+    for (QWidget* next : focus_tail) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
 void UniversalSystemApp::update_plot()
@@ -217,6 +235,7 @@ void UniversalSystemApp::update_plot()
     info_display->setText(info_var);
     info_display->setAccessibleDescription(info_var);
     scene = std::move(redraw->scene);
+    curve = std::move(redraw->curve);
     ++redraws;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "plot/plot_scene.h"
+#include "window/main_curve.h"
 
 #include <QString>
 
@@ -12,6 +13,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMainWindow;
+class QMenu;
 class QVBoxLayout;
 class QWidget;
 
@@ -51,6 +53,8 @@ public:
     /// Sets a slider as the program would (it redraws); the key must exist.
     void set_slider_value(const QString& key, double value);
     [[nodiscard]] const PlotScene& last_scene() const { return scene; }
+    /// The main curve's samples of the last complete redraw.
+    [[nodiscard]] const CurveSamples& last_curve() const { return curve; }
     [[nodiscard]] const QString& info_text() const { return info_var; }
     /// Complete redraws so far; a redraw stopped at its guard does not count.
     [[nodiscard]] int redraw_count() const { return redraws; }
@@ -58,6 +62,13 @@ public:
     [[nodiscard]] QWidget* panel() const { return slider_frame; }
     [[nodiscard]] QLabel* info_label() const { return info_display; }
     [[nodiscard]] PlotCanvas* plot_canvas() const { return canvas; }
+    [[nodiscard]] QMainWindow* main_window() const { return root; }
+
+    /// The menus, in menu-bar order; each capability adds its own actions to them.
+    [[nodiscard]] QMenu* file_menu() const { return menu_file; }
+    [[nodiscard]] QMenu* view_menu() const { return menu_view; }
+    [[nodiscard]] QMenu* curves_menu() const { return menu_curves; }
+    [[nodiscard]] QMenu* help_menu() const { return menu_help; }
 
 private:
     void build_top_bar(QWidget* parent);
@@ -65,6 +76,8 @@ private:
     /// Appends a row to the panel area with the given space above and below it.
     QVBoxLayout* add_panel_row(int vertical_margin);
     void add_heading(const QString& text);
+    /// Tab order: the selector, the sliders top to bottom, then `focus_tail` in order.
+    void restore_tab_order();
 
     QMainWindow* root;
     QString system_mode;
@@ -77,7 +90,14 @@ private:
     PlotCanvas* canvas = nullptr;
     std::map<QString, DoubleSlider*> sliders;
     PlotScene scene;
+    CurveSamples curve;
     int redraws = 0;
+    QMenu* menu_file = nullptr;
+    QMenu* menu_view = nullptr;
+    QMenu* menu_curves = nullptr;
+    QMenu* menu_help = nullptr;
+    // Focusable widgets after the sliders (buttons under the information label, the plot).
+    std::vector<QWidget*> focus_tail;
 };
 
 }  // namespace quorvane

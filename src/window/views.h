@@ -21,8 +21,10 @@ struct ViewText {
     QString info;  // lines separated by '\n'
 };
 
+/// A view's curve and texts. (The frequency-response view returns one too: its y holds
+/// the magnitudes on the ratio samples.)
 struct TimeDomainResult {
-    Eigen::ArrayXd y;  // one value per time sample
+    Eigen::ArrayXd y;  // one value per x sample
     ViewText text;
 };
 
@@ -36,8 +38,9 @@ using TimeDomainView = TimeDomainResult (*)(const SliderValues& values, const Ei
 /// Markers at one, two and three time constants, drawn after the shared traces.
 void draw_time_constant_markers(const SliderValues& values, PlotScene& scene);
 
-/// The frequency-response view draws its whole plot, axis labels included.
-[[nodiscard]] ViewText resonance_view(const SliderValues& values, PlotScene& scene);
+/// The frequency-response view draws its whole plot, axis labels included, from the ratio
+/// samples `r`; `y` is the magnitude it computed on them.
+[[nodiscard]] TimeDomainResult resonance_view(const SliderValues& values, const Eigen::ArrayXd& r, PlotScene& scene);
 
 struct DampingClass {
     QString status;
