@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "window/main_curve.h"
+#include "window/views.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace quorvane {
+
+/// One more column of the table: a pinned curve on the same x samples.
+struct CsvColumn {
+    QString label;  // its legend label
+    Eigen::ArrayXd y;
+};
+
+/// The curve as UTF-8 CSV: `# ` comment lines (program and version, mode, every slider
+/// value in panel order), a header (`t_s,output` or `ratio,magnification`, then each extra
+/// column's label in double quotes) and one row per sample. Every number is written in its
+/// shortest round-trip form. Assumes each extra column has one value per x sample.
+[[nodiscard]] QByteArray csv_bytes(const QString& mode_name, const SliderValues& values, const CurveSamples& curve,
+                                   const std::vector<CsvColumn>& extra_columns);
+
+}  // namespace quorvane

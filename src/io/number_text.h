@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace quorvane {
+
+/// The shortest text that reads back to exactly `value` ("0.1", "3", "1e-07"); locale-free.
+[[nodiscard]] QString shortest_text(double value);
+
+/// `text` as a JSON string literal, quotes included.
+[[nodiscard]] QString json_string(const QString& text);
+
+}  // namespace quorvane

@@ -1,0 +1,275 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "io/scenario.h"
+
+#include "io/number_text.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+#include <cmath>
+
+namespace quorvane {
+
+namespace {
+
+const QString format_name = QStringLiteral("quorvane-scenario");
+const QStringList top_keys{"format", "version", "mode", "values", "pins", "characteristics"};
+
+// Thrown inside the parser only, caught at its top: one problem ends the validation.
+struct Problem {
+    QString text;
+};
+
+// 1-based line and column of a byte offset, as an editor shows them.
+std::pair<int, int> line_and_column(const QByteArray& bytes, int offset)
+{
+    int line = 1;
+    int line_start = 0;
+    for (int i = 0; i < offset && i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ++line;
+            line_start = i + 1;
+        }
+    }
+    return {line, offset - line_start + 1};
+}
+
+double number_at(const QJsonValue& json, const QString& where)
+{
+    if (!json.isDouble() || !std::isfinite(json.toDouble())) {
+        throw Problem{QStringLiteral("%1 must be a finite number").arg(where)};
+    }
+    return json.toDouble();
+}
+
+// Reads `object`'s keys into `values`, each one of `sliders` and inside its range.
+void read_values(const QJsonObject& object, const Mode& mode, const std::vector<SliderDefinition>& sliders,
+                 const QString& where, SliderValues& values)
+{
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const SliderDefinition* slider = find_slider(sliders, it.key());
+        if (slider == nullptr) {
+            throw Problem{where + QStringLiteral(": ") + key_problem(mode, sliders, it.key())};
+        }
+        const double value = number_at(it.value(), QStringLiteral("%1: %2").arg(where, it.key()));
+        if (std::optional<QString> problem = value_problem(*slider, value)) {
+            throw Problem{where + QStringLiteral(": ") + *problem};
+        }
+        values[it.key()] = value;
+    }
+}
+
+Scenario scenario_from(const QJsonObject& document)
+{
+    for (auto it = document.begin(); it != document.end(); ++it) {
+        if (!top_keys.contains(it.key())) {
+            throw Problem{QStringLiteral("unknown key \"%1\"; allowed: %2").arg(it.key(), top_keys.join(u", "))};
+        }
+    }
+    if (document.value(u"format") != QJsonValue(format_name)) {
+        throw Problem{QStringLiteral("\"format\" must be \"%1\"").arg(format_name)};
+    }
+    if (document.value(u"version") != QJsonValue(1)) {
+        throw Problem{QStringLiteral("\"version\" must be 1")};
+    }
+    const QJsonValue mode_name = document.value(u"mode");
+    const Mode* mode = exact_mode(mode_name.toString());
+    if (!mode_name.isString() || mode == nullptr) {
+        throw Problem{QStringLiteral("unknown mode %1; allowed: %2")
+                          .arg(mode_name.isString() ? json_string(mode_name.toString())
+                                                    : QStringLiteral("(missing or not text)"),
+                               quoted_mode_names())};
+    }
+    Scenario scenario = initial_scenario(*mode);
+
+    const QJsonValue values = document.value(u"values");
+    if (!values.isUndefined()) {
+        if (!values.isObject()) {
+            throw Problem{QStringLiteral("\"values\" must be an object of slider values")};
+        }
+        read_values(values.toObject(), *mode, all_sliders(*mode), QStringLiteral("values"), scenario.values);
+    }
+
+    const QJsonValue pins = document.value(u"pins");
+    if (!pins.isUndefined()) {
+        if (!pins.isArray()) {
+            throw Problem{QStringLiteral("\"pins\" must be a list of objects of parameter values")};
+        }
+        const QJsonArray list = pins.toArray();
+        if (std::size_t(list.size()) > max_pins) {
+            throw Problem{QStringLiteral("%1 pins; at most %2 are allowed").arg(list.size()).arg(max_pins)};
+        }
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const QString where = QStringLiteral("pin %1").arg(i + 1);
+            if (!list[i].isObject()) {
+                throw Problem{where + QStringLiteral(" must be an object of parameter values")};
+            }
+            // A parameter a pin leaves out is the scenario's own value.
+            SliderValues pin;
+            for (const SliderDefinition& parameter : mode->parameters) {
+                pin[parameter.key] = scenario.values.at(parameter.key);
+            }
+            read_values(list[i].toObject(), *mode, mode->parameters, where, pin);
+            scenario.pins.push_back(std::move(pin));
+        }
+    }
+
+    const QJsonValue characteristics = document.value(u"characteristics");
+    if (!characteristics.isUndefined()) {
+        if (!characteristics.isBool()) {
+            throw Problem{QStringLiteral("\"characteristics\" must be true or false")};
+        }
+        scenario.characteristics = characteristics.toBool();
+    }
+    return scenario;
+}
+
+}  // namespace
+
+Scenario initial_scenario(const Mode& mode)
+{
+    Scenario scenario;
+    scenario.mode = mode.name;
+    for (const SliderDefinition& slider : all_sliders(mode)) {
+        scenario.values[slider.key] = slider.initial;
+    }
+    return scenario;
+}
+
+ScenarioParse parse_scenario(const QByteArray& bytes, const QString& file_name)
+{
+    QJsonParseError parse_error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse_error);
+    try {
+        if (parse_error.error != QJsonParseError::NoError) {
+            const auto [line, column] = line_and_column(bytes, parse_error.offset);
+            throw Problem{QStringLiteral("not valid JSON at line %1, column %2: %3")
+                              .arg(line)
+                              .arg(column)
+                              .arg(parse_error.errorString())};
+        }
+        if (!document.isObject()) {
+            throw Problem{QStringLiteral("a scenario must be a JSON object")};
+        }
+        return {scenario_from(document.object()), {}};
+    } catch (const Problem& problem) {
+        return {std::nullopt, QStringLiteral("%1: %2").arg(file_name, problem.text)};
+    }
+}
+
+ScenarioParse read_scenario(const QString& path)
+{
+    QFile file(path);
+    const QString name = QFileInfo(path).fileName();
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        return {std::nullopt, QStringLiteral("%1: cannot read it: %2")
+                                  .arg(name, QFileInfo(path).isDir() ? QStringLiteral("it is a folder")
+                                                                     : file.errorString())};
+    }
+    // Read one byte past the limit rather than trusting the size a special file reports.
+    const QByteArray bytes = file.read(max_scenario_bytes + 1);
+    if (bytes.size() > max_scenario_bytes) {
+        return {std::nullopt, QStringLiteral("%1: larger than 1 MiB; a scenario may be 1 MiB at most").arg(name)};
+    }
+    if (file.error() != QFileDevice::NoError) {
+        return {std::nullopt, QStringLiteral("%1: cannot read it: %2").arg(name, file.errorString())};
+    }
+    return parse_scenario(bytes, name);
+}
+
+QByteArray scenario_json(const Scenario& scenario)
+{
+    const Mode* mode = exact_mode(scenario.mode);
+    const auto object = [](const std::vector<SliderDefinition>& sliders, const SliderValues& values) {
+        QStringList fields;
+        for (const SliderDefinition& slider : sliders) {
+            if (const auto it = values.find(slider.key); it != values.end()) {
+                fields << json_string(slider.key) + QStringLiteral(": ") + shortest_text(it->second);
+            }
+        }
+        return u'{' + fields.join(u", ") + u'}';
+    };
+    QStringList pins;
+    for (const SliderValues& pin : scenario.pins) {
+        pins << QStringLiteral("\n    ") + object(mode->parameters, pin);
+    }
+    // Written by hand to keep the keys in reading order and every number in its shortest form.
+    const QString text = QStringLiteral("{\n  \"format\": %1,\n  \"version\": 1,\n  \"mode\": %2,\n"
+                                        "  \"values\": %3,\n  \"pins\": [%4%5],\n  \"characteristics\": %6\n}\n")
+                             .arg(json_string(format_name), json_string(scenario.mode),
+                                  object(all_sliders(*mode), scenario.values), pins.join(u','),
+                                  pins.isEmpty() ? QString() : QStringLiteral("\n  "),
+                                  scenario.characteristics ? QStringLiteral("true") : QStringLiteral("false"));
+    return text.toUtf8();
+}
+
+const Mode* exact_mode(const QString& name)
+{
+    for (const Mode& mode : mode_catalogue()) {
+        if (mode.name == name) {
+            return &mode;
+        }
+    }
+    return nullptr;
+}
+
+QString quoted_mode_names()
+{
+    QStringList names;
+    for (const Mode& mode : mode_catalogue()) {
+        names << json_string(mode.name);
+    }
+    return names.join(u", ");
+}
+
+QString key_list(const std::vector<SliderDefinition>& sliders)
+{
+    QStringList keys;
+    for (const SliderDefinition& slider : sliders) {
+        keys << slider.key;
+    }
+    return keys.join(u", ");
+}
+
+const SliderDefinition* find_slider(const std::vector<SliderDefinition>& sliders, const QString& key)
+{
+    for (const SliderDefinition& slider : sliders) {
+        if (slider.key == key) {
+            return &slider;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<QString> value_problem(const SliderDefinition& slider, double value)
+{
+    if (!std::isfinite(value)) {
+        return QStringLiteral("%1 must be a finite number").arg(slider.key);
+    }
+    if (value < slider.minimum || value > slider.maximum) {
+        return QStringLiteral("%1 = %2 is outside its slider's range %3 to %4")
+            .arg(slider.key, shortest_text(value), shortest_text(slider.minimum), shortest_text(slider.maximum));
+    }
+    return std::nullopt;
+}
+
+QString key_problem(const Mode& mode, const std::vector<SliderDefinition>& sliders, const QString& key)
+{
+    bool known = false;
+    for (const Mode& other : mode_catalogue()) {
+        known = known || find_slider(all_sliders(other), key) != nullptr;
+    }
+    const QString allowed = QStringLiteral("; allowed: ") + key_list(sliders);
+    if (!known) {
+        return QStringLiteral("unknown key \"%1\"").arg(key) + allowed;
+    }
+    const bool parameters_only = sliders.size() == mode.parameters.size();
+    return QStringLiteral("\"%1\" is not a %2 of %3").arg(key, parameters_only ? "parameter" : "slider", mode.name) +
+           allowed;
+}
+
+}  // namespace quorvane
