@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvane {
@@ -146,7 +147,8 @@ ScenarioParse parse_scenario(const QByteArray& bytes, const QString& file_name)
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse_error);
     try {
         if (parse_error.error != QJsonParseError::NoError) {
-            const auto [line, column] = line_and_column(bytes, parse_error.offset);
+            // Qt's offset is just past the character it stopped at.
+            const auto [line, column] = line_and_column(bytes, std::max(0, parse_error.offset - 1));
             throw Problem{QStringLiteral("not valid JSON at line %1, column %2: %3")
                               .arg(line)
                               .arg(column)

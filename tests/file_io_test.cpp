@@ -1,0 +1,313 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Scenarios, data and figures written and read through the window's File actions.
+#include "app_fixture.h"
+#include "io/app_files.h"
+#include "io/csv_export.h"
+#include "io/scenario.h"
+#include "plot/plot_canvas.h"
+#include "window/double_slider.h"
+#include "window/file_actions.h"
+#include "window/mode_catalogue.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <gmock/gmock.h>
+
+#include <charconv>
+
+namespace quorvane::testing {
+namespace {
+
+/// Readable in failure messages.
+std::string text(const std::optional<QString>& message)
+{
+    return message ? message->toStdString() : std::string("(no error)");
+}
+
+QByteArray file_bytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void write_file(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+double parsed_double(const QByteArray& text)
+{
+    double value = 0.0;
+    const auto result = std::from_chars(text.constData(), text.constData() + text.size(), value);
+    EXPECT_EQ(result.ptr, text.constData() + text.size()) << text.toStdString();
+    return value;
+}
+
+struct FileIoTest : AppFixture {
+    QTemporaryDir folder;
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+};
+
+// Every mode, with values that are not round in decimal, survives a save and an open into
+// a fresh window: same state, same plot, same text, reached through the normal redraws.
+class ScenarioRoundTrip : public FileIoTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ScenarioRoundTrip, GivesTheSameWindow)
+{
+    const QString mode = QString::fromUtf8(GetParam());
+    choose_mode(mode);
+    for (const auto& [key, slider] : app->slider_registry()) {
+        app->set_slider_value(key, slider->minimum_value() + (slider->maximum_value() - slider->minimum_value()) / 3.0);
+    }
+    ASSERT_EQ(save_scenario_file(*app, path("s.json")), std::nullopt);
+
+    // The redraws a user's mode change causes, seen on a window of its own.
+    QMainWindow user_root;
+    UniversalSystemApp user(&user_root);
+    const int before_choice = user.redraw_count();
+    emit user.mode_selector()->activated(user.mode_selector()->findText(mode));
+    const int mode_change_redraws = user.redraw_count() - before_choice;
+
+    QMainWindow other_root;
+    UniversalSystemApp other(&other_root);
+    const int redraws = other.redraw_count();
+    ASSERT_EQ(open_scenario_file(other, path("s.json")), std::nullopt);
+    EXPECT_EQ(current_scenario(other), current_scenario(*app));
+    EXPECT_EQ(other.last_scene(), app->last_scene());
+    EXPECT_EQ(other.info_text(), app->info_text());
+    // A mode change and one redraw per slider, as a user would cause them.
+    EXPECT_EQ(other.redraw_count() - redraws, mode_change_redraws + int(app->slider_registry().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, ScenarioRoundTrip,
+                         ::testing::Values("Zero Order", "First Order", "Second Order", "Resonance (Freq Response)"));
+
+TEST_F(FileIoTest, MissingKeysTakeTheModesInitialValuesAndNoPins)
+{
+    app->set_slider_value("K", 3.0);
+    write_file(path("s.json"), R"({"format": "quorvane-scenario", "version": 1, "mode": "Second Order",
+                                   "values": {"zeta": 0.25}})");
+    ASSERT_EQ(open_scenario_file(*app, path("s.json")), std::nullopt);
+    Scenario expected = initial_scenario(*exact_mode(second_order));
+    expected.values["zeta"] = 0.25;
+    EXPECT_EQ(current_scenario(*app), expected);
+}
+
+struct BadScenario {
+    const char* name;
+    QByteArray bytes;
+    const char* message;  // after "FILE: "
+};
+
+void PrintTo(const BadScenario& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+QByteArray with(const char* rest)
+{
+    return QByteArray(R"({"format": "quorvane-scenario", "version": 1, )") + rest + '}';
+}
+
+class MalformedScenario : public FileIoTest, public ::testing::WithParamInterface<BadScenario> {};
+
+// A window in a state of its own, so that "unchanged" cannot be mistaken for "reset".
+TEST_P(MalformedScenario, IsRefusedWithItsMessageAndChangesNothing)
+{
+    choose_mode(second_order);
+    app->set_slider_value("zeta", 0.7);
+    const PlotScene scene = app->last_scene();
+    const QString info = app->info_text();
+    const Scenario state = current_scenario(*app);
+    const int redraws = app->redraw_count();
+
+    write_file(path("bad.json"), GetParam().bytes);
+    const std::optional<QString> error = open_scenario_file(*app, path("bad.json"));
+
+    EXPECT_EQ(text(error), "bad.json: " + std::string(GetParam().message));
+    EXPECT_EQ(current_scenario(*app), state);
+    EXPECT_EQ(app->last_scene(), scene);
+    EXPECT_EQ(app->info_text(), info);
+    EXPECT_EQ(app->redraw_count(), redraws);
+}
+
+const BadScenario bad_scenarios[] = {
+    {"not_json", "{\"format\": \"quorvane-scenario\",\n  \"version\": 1\n  \"mode\": \"Zero Order\"}",
+     "not valid JSON at line 3, column 3: unterminated object"},
+    {"not_an_object", "[1, 2]", "a scenario must be a JSON object"},
+    {"wrong_format", R"({"format": "other", "version": 1, "mode": "Zero Order"})",
+     "\"format\" must be \"quorvane-scenario\""},
+    {"no_format", R"({"version": 1, "mode": "Zero Order"})", "\"format\" must be \"quorvane-scenario\""},
+    {"version_2", R"({"format": "quorvane-scenario", "version": 2, "mode": "Zero Order"})", "\"version\" must be 1"},
+    {"unknown_mode", with(R"("mode": "Third Order")"),
+     "unknown mode \"Third Order\"; allowed: \"Zero Order\", \"First Order\", \"Second Order\", "
+     "\"Resonance (Freq Response)\""},
+    {"unknown_top_key", with(R"("mode": "Zero Order", "colour": "red")"),
+     "unknown key \"colour\"; allowed: format, version, mode, values, pins, characteristics"},
+    {"unknown_value_key", with(R"("mode": "Second Order", "values": {"gain": 1})"),
+     "values: unknown key \"gain\"; allowed: t_max, y_max, K, wn, zeta"},
+    {"key_of_another_mode", with(R"("mode": "Second Order", "values": {"tau": 1})"),
+     "values: \"tau\" is not a slider of Second Order; allowed: t_max, y_max, K, wn, zeta"},
+    {"value_not_a_number", with(R"("mode": "Second Order", "values": {"K": "2"})"),
+     "values: K must be a finite number"},
+    {"value_null", with(R"("mode": "Second Order", "values": {"K": null})"), "values: K must be a finite number"},
+    {"value_above_range", with(R"("mode": "Second Order", "values": {"zeta": 2.5})"),
+     "values: zeta = 2.5 is outside its slider's range 0 to 2"},
+    {"axis_below_range", with(R"x("mode": "Resonance (Freq Response)", "values": {"t_max": 1.4})x"),
+     "values: t_max = 1.4 is outside its slider's range 1.5 to 5"},
+    {"seven_pins", with(R"("mode": "Zero Order", "pins": [{}, {}, {}, {}, {}, {}, {}])"),
+     "7 pins; at most 6 are allowed"},
+    {"pin_with_axis_key", with(R"("mode": "Second Order", "pins": [{"zeta": 0.2}, {"t_max": 5}])"),
+     "pin 2: \"t_max\" is not a parameter of Second Order; allowed: K, wn, zeta"},
+    {"pin_out_of_range", with(R"("mode": "Zero Order", "pins": [{"K": 11}])"),
+     "pin 1: K = 11 is outside its slider's range 0.1 to 10"},
+    {"characteristics_not_bool", with(R"("mode": "Zero Order", "characteristics": 1)"),
+     "\"characteristics\" must be true or false"},
+    // Valid JSON, but past the size limit: refused before it is parsed.
+    {"larger_than_1_MiB", with(R"("mode": "Zero Order")") + QByteArray(1024 * 1024, ' '),
+     "larger than 1 MiB; a scenario may be 1 MiB at most"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, MalformedScenario, ::testing::ValuesIn(bad_scenarios),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileIoTest, UnreadableScenarioNamesTheFileAndChangesNothing)
+{
+    const Scenario state = current_scenario(*app);
+    EXPECT_EQ(text(open_scenario_file(*app, path("missing.json"))),
+              "missing.json: cannot read it: No such file or directory");
+    EXPECT_EQ(text(open_scenario_file(*app, folder.path())),
+              QFileInfo(folder.path()).fileName().toStdString() + ": cannot read it: it is a folder");
+    EXPECT_EQ(current_scenario(*app), state);
+}
+
+// The CSV holds exactly the plotted doubles: the text of every number parses back to them.
+TEST_F(FileIoTest, ExportedDataReadsBackToThePlottedDoubles)
+{
+    for (const QString& mode : {second_order, resonance}) {
+        choose_mode(mode);
+        app->set_slider_value("zeta", 0.1 + 1.0 / 7.0);
+        ASSERT_EQ(export_data_file(*app, path("d.csv")), std::nullopt);
+        const QList<QByteArray> lines = file_bytes(path("d.csv")).split('\n');
+        const bool frequency = mode == resonance;
+        const QByteArray zeta_line = "# zeta=" + QByteArray::number(0.1 + 1.0 / 7.0, 'g', 17);
+        EXPECT_THAT(lines.mid(0, 8),
+                    ::testing::ElementsAre("# Quorvane 1.0.0", "# mode=" + mode.toUtf8(),
+                                           frequency ? "# t_max=2.5" : "# t_max=10",
+                                           frequency ? "# y_max=5" : "# y_max=2.5", "# K=1",
+                                           frequency ? zeta_line : QByteArray("# wn=3"),
+                                           frequency ? "ratio,magnification" : zeta_line,
+                                           frequency ? lines[7] : QByteArray("t_s,output")));
+        const qsizetype header = frequency ? 6 : 7;
+        const CurveSamples& curve = app->last_curve();
+        ASSERT_EQ(lines.size(), header + 1 + curve.x.size() + 1);  // and the empty piece after the last '\n'
+        EXPECT_EQ(lines.constLast(), QByteArray());
+        for (Eigen::Index i = 0; i < curve.x.size(); ++i) {
+            const QList<QByteArray> cells = lines[header + 1 + i].split(',');
+            ASSERT_EQ(cells.size(), 2);
+            ASSERT_EQ(parsed_double(cells[0]), curve.x[i]) << i;
+            ASSERT_EQ(parsed_double(cells[1]), curve.y[i]) << i;
+        }
+    }
+}
+
+TEST(CsvExport, QuotesColumnLabelsAndDoublesTheirQuotes)
+{
+    CurveSamples curve{Eigen::ArrayXd::LinSpaced(2, 0.0, 0.1), Eigen::ArrayXd::Constant(2, 1.0 / 3.0)};
+    const QByteArray csv =
+        csv_bytes(first_order, {{"K", 1.0}}, curve, {{QStringLiteral("τ \"slow\", 2"), Eigen::ArrayXd::Constant(2, 1e-300)}});
+    EXPECT_THAT(csv.split('\n').mid(2), ::testing::ElementsAre("# K=1", "t_s,output,\"τ \"\"slow\"\", 2\"",
+                                                               "0,0.3333333333333333,1e-300",
+                                                               "0.1,0.3333333333333333,1e-300", ""));
+}
+
+struct FigureCase {
+    const char* file;
+    QByteArray signature;  // what the file starts with, after any XML prolog
+};
+
+class SavedFigure : public FileIoTest, public ::testing::WithParamInterface<FigureCase> {};
+
+TEST_P(SavedFigure, StartsWithItsSignature)
+{
+    choose_mode(second_order);
+    ASSERT_EQ(save_plot_file(*app, path(GetParam().file), 2.0), std::nullopt);
+    QByteArray bytes = file_bytes(path(GetParam().file));
+    if (bytes.startsWith("<?xml")) {
+        bytes = bytes.mid(bytes.indexOf("?>") + 2).trimmed();
+    }
+    EXPECT_TRUE(bytes.startsWith(GetParam().signature)) << bytes.left(40).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SavedFigure,
+                         ::testing::Values(FigureCase{"p.png", "\x89PNG\r\n\x1a\n"}, FigureCase{"p.svg", "<svg"},
+                                           FigureCase{"p.PDF", "%PDF"}));
+
+TEST_F(FileIoTest, PngIsThePlotsSizeTimesTheScale)
+{
+    ASSERT_EQ(save_plot_file(*app, path("p.png"), 3.0), std::nullopt);
+    const QImage image(path("p.png"));
+    EXPECT_EQ(image.size(), app->plot_canvas()->size() * 3);
+}
+
+// Vectors stay vectors and texts stay text: no picture is embedded, every title and label
+// is a text element.
+TEST_F(FileIoTest, SvgKeepsTextsAsTextAndCurvesAsPaths)
+{
+    choose_mode(second_order);
+    ASSERT_EQ(save_plot_file(*app, path("p.svg"), 1.0), std::nullopt);
+    const QString svg = QString::fromUtf8(file_bytes(path("p.svg")));
+    EXPECT_FALSE(svg.contains(QStringLiteral("<image")));
+    for (const QString& text : {QStringLiteral("UNDERDAMPED (Oscillates)"), QStringLiteral("Output y(t)"),
+                                QStringLiteral("Time (s)")}) {
+        EXPECT_TRUE(svg.contains(QStringLiteral(">") + text + QStringLiteral("</text>"))) << text.toStdString();
+    }
+    EXPECT_TRUE(svg.contains(QStringLiteral("<path")));
+}
+
+TEST_F(FileIoTest, FailedWritesNameThePathAndTheReason)
+{
+    const QString nowhere = path("no/such/folder/p.png");
+    EXPECT_EQ(text(save_plot_file(*app, nowhere, 1.0)),
+              text(QStringLiteral("cannot write %1: the folder does not exist").arg(nowhere)));
+    EXPECT_EQ(text(save_plot_file(*app, path("p.gif"), 1.0)),
+              text(QStringLiteral("cannot write %1: unsupported file type; allowed: .png, .svg, .pdf").arg(path("p.gif"))));
+    EXPECT_EQ(text(export_data_file(*app, folder.path())),
+              text(QStringLiteral("cannot write %1: it is a folder").arg(folder.path())));
+    EXPECT_FALSE(QFile::exists(path("p.gif")));
+}
+
+TEST_F(FileIoTest, FileMenuHasItsActionsInOrderWithShortcuts)
+{
+    install_file_actions(*app);
+    QStringList entries;
+    for (const QAction* action : app->file_menu()->actions()) {
+        entries << (action->isSeparator() ? QStringLiteral("---")
+                                          : action->text() + u' ' + action->shortcut().toString());
+    }
+    EXPECT_EQ(entries, QStringList({"&Open Scenario… Ctrl+O", "&Save Scenario… Ctrl+S",
+                                    "Save &Plot As… Ctrl+Shift+S", "&Copy Plot Ctrl+C", "&Export Data… Ctrl+E",
+                                    "---", "&Quit Ctrl+Q"}));
+}
+
+TEST_F(FileIoTest, CopyPlotPutsTwiceThePlotsPixelsOnTheClipboard)
+{
+    install_file_actions(*app);
+    QGuiApplication::clipboard()->clear();
+    for (QAction* action : app->file_menu()->actions()) {
+        if (action->text() == u"&Copy Plot") action->trigger();
+    }
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), app->plot_canvas()->size() * 2);
+}
+
+}  // namespace
+}  // namespace quorvane::testing
