@@ -61,7 +61,8 @@ QString accessible_text(QWidget* widget, QAccessible::Text text)
 
 class TabOrder : public KeyboardWindow, public ::testing::WithParamInterface<QString> {};
 
-// After every panel rebuild: the selector, then the sliders top to bottom, then round again.
+// After every panel rebuild: the selector, then the sliders top to bottom, then the pin
+// button (clearing is disabled without pins), then round again.
 TEST_P(TabOrder, VisitsTheSelectorThenTheSlidersTopToBottom)
 {
     choose_mode(GetParam());
@@ -70,6 +71,7 @@ TEST_P(TabOrder, VisitsTheSelectorThenTheSlidersTopToBottom)
     for (const SliderDefinition& slider : all_sliders(*find_mode(GetParam()))) {
         expected.push_back(slider.key.toStdString());
     }
+    expected.push_back("pin_curve");
     EXPECT_THAT(tab_cycle(), ElementsAreArray(expected));
 }
 
@@ -85,7 +87,7 @@ TEST_F(KeyboardWindow, ArrowKeysOnTheSelectorChangeTheModeAndKeepTheFocus)
     QTest::keyClick(selector, Qt::Key_Up);
     EXPECT_EQ(app->current_mode(), zero_order);
     EXPECT_EQ(QApplication::focusWidget(), selector);
-    EXPECT_THAT(tab_cycle(), ElementsAre("selector", "t_max", "y_max", "K"));
+    EXPECT_THAT(tab_cycle(), ElementsAre("selector", "t_max", "y_max", "K", "pin_curve"));
 }
 
 struct SliderKey {

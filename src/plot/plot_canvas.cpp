@@ -2,6 +2,7 @@
 #include "plot/plot_canvas.h"
 
 #include "plot/cached_grid.h"
+#include "plot/cached_traces.h"
 #include "plot/point_size.h"
 #include "plot/scene_marker_item.h"
 #include "plot/scene_text_item.h"
@@ -95,6 +96,8 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
     // Nothing is drawn on the overlay; as a layer of its own it would cost a full-size
     // buffer to clear and blend on every redraw.
     layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
+    // Traces kept for comparison go beneath the scene's, above the grid.
+    addLayer(QStringLiteral("beneath"), layer(QStringLiteral("grid")), limAbove);
     text_layer = layer(QStringLiteral("texts"));
     marker_layer = layer(QStringLiteral("markers"));
     // The paint buffers are made on the first replot, the bottom one only if none exists yet.
@@ -111,6 +114,7 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
     yAxis2->grid()->setVisible(false);
     // Drawn from a kept picture: the grids are redrawn only when ticks, box or pens change.
     new CachedGrid(this, mBackgroundBrush.color());
+    traces_beneath = new CachedTraces(this, layer(QStringLiteral("beneath")));
     for (QCPAxis* axis : {xAxis, yAxis}) {
         QObject::connect(axis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged),
                          axis == xAxis ? xAxis2 : yAxis2, qOverload<const QCPRange&>(&QCPAxis::setRange));
@@ -180,7 +184,34 @@ void PlotCanvas::add_marker(const PointMarker& marker)
     }
 }
 
-void PlotCanvas::render(const PlotScene& scene)
+void PlotCanvas::add_overlay(const PlotOverlay& overlay)
+{
+    std::vector<QPen> pens;
+    if (overlay.traces_beneath) {
+        for (const Trace& trace : *overlay.traces_beneath) {
+            const QPen pen = scene_pen(trace.colour, trace.style, trace.width, trace.opacity);
+            pens.push_back(pen);
+            if (!trace.label.isEmpty()) {
+                // An empty graph carries the legend entry; the cached layer draws the line.
+                QCPGraph* entry = addGraph();
+                entry->setPen(pen);
+                entry->setName(trace.label);
+                entry->addToLegend();
+            }
+        }
+    }
+    traces_beneath->set_traces(overlay.traces_beneath, std::move(pens));
+    for (const PointMarker& marker : overlay.markers) {
+        auto* item = new SceneMarkerItem(this, marker);
+        item->setLayer(marker_layer);
+    }
+    for (const Text& text : overlay.texts) {
+        auto* item = new SceneTextItem(this, text);
+        item->setLayer(text_layer);
+    }
+}
+
+void PlotCanvas::render(const PlotScene& scene, const PlotOverlay& overlay)
 {
     // The buffer's pixel ratio is otherwise fixed when the widget is made; follow the screen.
     if (bufferDevicePixelRatio() != devicePixelRatioF()) {
@@ -210,6 +241,7 @@ void PlotCanvas::render(const PlotScene& scene)
             },
             element);
     }
+    add_overlay(overlay);
 
     xAxis->setRange(scene.x_min, scene.x_max);
     yAxis->setRange(scene.y_min, scene.y_max);

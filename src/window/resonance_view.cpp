@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "models/response_models.h"
+#include "models/step_characteristics.h"
 #include "window/number_format.h"
 #include "window/views.h"
 
@@ -8,9 +9,6 @@
 namespace quorvane {
 
 namespace {
-
-// The peak is looked for below this damping ratio (deliberately not 1/sqrt(2)).
-constexpr double peak_damping_limit = 0.707;
 
 Text failure_warning(double x_limit, double y_limit)
 {
@@ -38,12 +36,9 @@ TimeDomainResult resonance_view(const SliderValues& values, const Eigen::ArrayXd
     scene.x_label = QStringLiteral("Frequency Ratio (ω / ωn)");
     scene.y_label = QStringLiteral("Magnification Factor");
 
-    double r_peak = 0.0;
-    double v_peak = K;
-    if (zeta < peak_damping_limit) {
-        r_peak = std::sqrt(1.0 - 2.0 * zeta * zeta);
-        v_peak = frequency_response_magnitude(r_peak, K, zeta);
-    }
+    const std::optional<ResonancePeak> peak = resonance_peak(K, zeta);
+    const double r_peak = peak ? peak->ratio : 0.0;
+    const double v_peak = peak ? peak->magnification : K;
 
     Trace magnitude{{}, colours::magenta, LineStyle::solid, 2.5, 1.0, QStringLiteral("Magnitude Ratio")};
     magnitude.points.reserve(r.size());

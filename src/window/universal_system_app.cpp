@@ -2,6 +2,7 @@
 #include "window/universal_system_app.h"
 
 #include "plot/plot_canvas.h"
+#include "window/characteristics.h"
 #include "window/double_slider.h"
 #include "window/fonts.h"
 #include "window/mode_catalogue.h"
@@ -55,6 +56,7 @@ UniversalSystemApp::UniversalSystemApp(QMainWindow* root) : root(root), system_m
     menu_curves = bar->addMenu(QStringLiteral("&Curves"));
     menu_help = bar->addMenu(QStringLiteral("&Help"));
     menu_help->addAction(QStringLiteral("&About"), root, [this] { show_about(); });
+    curve_commands = add_curve_actions(*this);
 
     auto* central = new QWidget(root);
     QVBoxLayout* layout = column(central);
@@ -135,6 +137,19 @@ QWidget* UniversalSystemApp::build_controls()
     // Plain, not mouse-selectable: a selectable label relays out a text document on every redraw.
     column(info_box, pane_margin, 20)->addWidget(info_display, 0, Qt::AlignLeft);
     layout->addWidget(info_box);
+
+    auto* curves_box = new QWidget(controls_container);
+    QVBoxLayout* curves_column = column(curves_box, pane_margin);
+    const CurveButtons buttons = make_curve_buttons(curve_commands, curves_box);
+    curves_column->addWidget(buttons.row);
+    focus_tail.insert(focus_tail.begin(), {buttons.pin, buttons.clear});
+    characteristics_display = new QLabel(curves_box);
+    characteristics_display->setFont(monospace_font(12));
+    characteristics_display->setAccessibleName(QStringLiteral("Characteristics"));
+    characteristics_display->hide();
+    curves_column->addSpacing(pane_margin);
+    curves_column->addWidget(characteristics_display, 0, Qt::AlignLeft);
+    layout->addWidget(curves_box);
     layout->addStretch(1);
     return controls_container;
 }
@@ -188,6 +203,9 @@ void UniversalSystemApp::create_slider(const QString& label, const QString& key,
 void UniversalSystemApp::on_mode_change(const QString& mode)
 {
     clear_sliders();
+    // Pins hold the old mode's parameters; the sliders reset, and so do they.
+    pins.clear();
+    curve_commands.clear->setEnabled(false);
     const Mode* chosen = find_mode(mode);
     add_heading(QStringLiteral("Graph Settings (Fixed Axes)"));
     for (const SliderDefinition& slider : axis_sliders(mode)) {
@@ -222,21 +240,75 @@ void UniversalSystemApp::restore_tab_order()
 
 void UniversalSystemApp::update_plot()
 {
-    SliderValues values;
-    for (const auto& [key, slider] : sliders) {
-        values.emplace(key, slider->value());
-    }
+    const SliderValues values = slider_values();
     std::optional<Redraw> redraw = compose_plot(system_mode, values);
     if (!redraw) {
         return;
     }
-    canvas->render(redraw->scene);
+    PlotOverlay overlay;
+    pins.follow_samples(system_mode, redraw->curve.x);
+    if (!pins.empty()) {
+        overlay.traces_beneath = pins.traces(redraw->curve.x);
+    }
+    if (show_characteristics) {
+        add_characteristic_marks(system_mode, values, redraw->curve, overlay);
+        const QString block = characteristics_text(mode_characteristics(system_mode, values, redraw->curve));
+        characteristics_display->setText(block);
+        characteristics_display->setAccessibleDescription(block);
+    }
+    canvas->render(redraw->scene, overlay);
     info_var = std::move(redraw->info);
     info_display->setText(info_var);
     info_display->setAccessibleDescription(info_var);
     scene = std::move(redraw->scene);
     curve = std::move(redraw->curve);
     ++redraws;
+}
+
+SliderValues UniversalSystemApp::slider_values() const
+{
+    SliderValues values;
+    for (const auto& [key, slider] : sliders) {
+        values.emplace(key, slider->value());
+    }
+    return values;
+}
+
+void UniversalSystemApp::pin_current_curve()
+{
+    pin_values(slider_values());
+}
+
+void UniversalSystemApp::pin_values(const SliderValues& parameters)
+{
+    if (pins.pin(system_mode, parameters, curve.x)) {
+        pins_changed();
+    }
+}
+
+void UniversalSystemApp::clear_pins()
+{
+    if (!pins.empty()) {
+        pins.clear();
+        pins_changed();
+    }
+}
+
+void UniversalSystemApp::pins_changed()
+{
+    curve_commands.clear->setEnabled(!pins.empty());
+    update_plot();
+}
+
+void UniversalSystemApp::set_characteristics_shown(bool shown)
+{
+    if (shown == show_characteristics) {
+        return;
+    }
+    show_characteristics = shown;
+    curve_commands.characteristics->setChecked(shown);
+    characteristics_display->setVisible(shown);
+    update_plot();
 }
 
 double UniversalSystemApp::slider_value(const QString& key) const

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "plot/plot_scene.h"
+#include "window/curve_actions.h"
 #include "window/main_curve.h"
+#include "window/pinned_curves.h"
 
 #include <QString>
 
@@ -50,6 +52,8 @@ public:
     /// The registry: slider by key.
     [[nodiscard]] const std::map<QString, DoubleSlider*>& slider_registry() const { return sliders; }
     [[nodiscard]] double slider_value(const QString& key) const;
+    /// Every slider's value by key, as a redraw reads them.
+    [[nodiscard]] SliderValues slider_values() const;
     /// Sets a slider as the program would (it redraws); the key must exist.
     void set_slider_value(const QString& key, double value);
     [[nodiscard]] const PlotScene& last_scene() const { return scene; }
@@ -63,6 +67,22 @@ public:
     [[nodiscard]] QLabel* info_label() const { return info_display; }
     [[nodiscard]] PlotCanvas* plot_canvas() const { return canvas; }
     [[nodiscard]] QMainWindow* main_window() const { return root; }
+
+    /// Pins the current mode's parameter values (no-op when already pinned) and redraws.
+    void pin_current_curve();
+    /// Pins the current mode's parameters taken from `parameters` (other keys are ignored;
+    /// nothing happens when one is missing or the values are pinned already) and redraws.
+    void pin_values(const SliderValues& parameters);
+    /// Removes every pin and redraws.
+    void clear_pins();
+    /// The pins, oldest first; a mode change clears them.
+    [[nodiscard]] const std::vector<Pin>& pinned_curves() const { return pins.pins(); }
+    /// Shows or hides the characteristics (plot marks and panel block) and redraws on a change.
+    void set_characteristics_shown(bool shown);
+    [[nodiscard]] bool characteristics_shown() const { return show_characteristics; }
+    /// The monospaced "Characteristics" block under the information label; hidden while off.
+    [[nodiscard]] QLabel* characteristics_label() const { return characteristics_display; }
+    [[nodiscard]] const CurveActions& curve_actions() const { return curve_commands; }
 
     /// The menus, in menu-bar order; each capability adds its own actions to them.
     [[nodiscard]] QMenu* file_menu() const { return menu_file; }
@@ -78,6 +98,8 @@ private:
     void add_heading(const QString& text);
     /// Tab order: the selector, the sliders top to bottom, then `focus_tail` in order.
     void restore_tab_order();
+    /// Redraws after the pins changed and sets what depends on their number.
+    void pins_changed();
 
     QMainWindow* root;
     QString system_mode;
@@ -92,6 +114,10 @@ private:
     PlotScene scene;
     CurveSamples curve;
     int redraws = 0;
+    PinnedCurves pins;
+    bool show_characteristics = false;
+    QLabel* characteristics_display = nullptr;
+    CurveActions curve_commands;
     QMenu* menu_file = nullptr;
     QMenu* menu_view = nullptr;
     QMenu* menu_curves = nullptr;

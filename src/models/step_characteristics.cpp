@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "models/step_characteristics.h"
+
+#include "models/response_models.h"
+
+#include <cmath>
+#include <limits>
+
+namespace quorvane {
+
+namespace {
+
+// The resonance view looks for a peak below this damping ratio (deliberately not 1/sqrt(2)).
+constexpr double peak_damping_limit = 0.707;
+// A maximum this close to K is rounding, not overshoot (a critically damped curve can touch it).
+constexpr double overshoot_tolerance = 1e-9;
+
+// Where the segment from (x0, y0) to (x1, y1) reaches `level`, y0 != y1.
+double interpolate(double x0, double y0, double x1, double y1, double level)
+{
+    return x0 + (level - y0) * (x1 - x0) / (y1 - y0);
+}
+
+}  // namespace
+
+std::optional<double> first_upward_crossing(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y, double level)
+{
+    if (y.size() == 0) {
+        return std::nullopt;
+    }
+    if (y[0] >= level) {
+        return 0.0;
+    }
+    for (Eigen::Index i = 1; i < y.size(); ++i) {
+        // A NaN sample compares false and is passed over; so is the segment after it.
+        if (y[i] >= level) {
+            if (y[i - 1] < level) {
+                return interpolate(t[i - 1], y[i - 1], t[i], y[i], level);
+            }
+            return t[i];
+        }
+    }
+    return std::nullopt;
+}
+
+StepCharacteristics step_characteristics(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y, double K)
+{
+    StepCharacteristics result;
+    result.steady_state = K;
+    if (!(K > 0.0) || y.size() == 0) {
+        return result;
+    }
+
+    result.rise_start = first_upward_crossing(t, y, 0.1 * K);
+    const std::optional<double> rise_end = first_upward_crossing(t, y, 0.9 * K);
+    if (result.rise_start && rise_end) {
+        result.rise_time = *rise_end - *result.rise_start;
+    } else {
+        result.rise_start.reset();
+    }
+
+    Eigen::Index peak = -1;
+    for (Eigen::Index i = 0; i < y.size(); ++i) {
+        if (peak < 0 ? !std::isnan(y[i]) : y[i] > y[peak]) {
+            peak = i;
+        }
+    }
+    if (peak >= 0 && y[peak] > K * (1.0 + overshoot_tolerance)) {
+        result.peak_time = t[peak];
+        result.overshoot_percent = 100.0 * (y[peak] - K) / K;
+    }
+
+    result.settling_time = calculate_settling_time_numerically(t, y, K, 0.02);
+    result.settling_time_5 = calculate_settling_time_numerically(t, y, K, 0.05);
+    return result;
+}
+
+std::optional<ResonancePeak> resonance_peak(double K, double zeta)
+{
+    if (!(zeta < peak_damping_limit)) {
+        return std::nullopt;
+    }
+    const double ratio = std::sqrt(1.0 - 2.0 * zeta * zeta);
+    if (!(ratio > 0.0)) {
+        return std::nullopt;
+    }
+    return ResonancePeak{ratio, frequency_response_magnitude(ratio, K, zeta)};
+}
+
+ResonanceCharacteristics resonance_characteristics(const Eigen::ArrayXd& r, const Eigen::ArrayXd& m, double K,
+                                                   double zeta)
+{
+    ResonanceCharacteristics result;
+    result.quality_factor = zeta > 0.0 ? 1.0 / (2.0 * zeta) : std::numeric_limits<double>::infinity();
+    const std::optional<ResonancePeak> peak = resonance_peak(K, zeta);
+    if (!peak) {
+        return result;
+    }
+    result.peak_ratio = peak->ratio;
+    result.peak_magnification = peak->magnification;
+
+    const double level = peak->magnification / std::sqrt(2.0);
+    const Eigen::Index n = r.size();
+    // The first sample at or past the peak; the crossings are looked for outward from it.
+    Eigen::Index centre = 0;
+    while (centre < n && r[centre] < peak->ratio) {
+        ++centre;
+    }
+    if (centre == n) {
+        return result;
+    }
+    // A peak narrower than the sample spacing has no crossing pair on this curve.
+    std::optional<double> lower;
+    for (Eigen::Index i = centre; i-- > 0;) {
+        if (m[i] < level) {
+            if (m[i + 1] >= level) {
+                lower = interpolate(r[i], m[i], r[i + 1], m[i + 1], level);
+            }
+            break;
+        }
+    }
+    std::optional<double> upper;
+    for (Eigen::Index j = centre; j < n; ++j) {
+        if (m[j] < level) {
+            if (j > 0 && m[j - 1] >= level) {
+                upper = interpolate(r[j - 1], m[j - 1], r[j], m[j], level);
+            }
+            break;
+        }
+    }
+    if (lower && upper) {
+        result.bandwidth = *upper - *lower;
+        result.bandwidth_start = lower;
+    }
+    return result;
+}
+
+}  // namespace quorvane

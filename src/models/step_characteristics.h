@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The figures a teacher reads off a response: rise, peak and settling times, overshoot,
+// and near resonance the peak, the quality factor and the half-power bandwidth. Every
+// time comes from the samples, so that it agrees with what the plot shows.
+#pragma once
+
+#include <Eigen/Core>
+#include <optional>
+
+namespace quorvane {
+
+/// A unit step response's figures; an absent time is not reached within the samples.
+struct StepCharacteristics {
+    std::optional<double> rise_time;        // from 10 % to 90 % of K
+    std::optional<double> peak_time;        // only with overshoot
+    double overshoot_percent = 0.0;         // 100 (max - K) / K, or 0 without overshoot
+    std::optional<double> settling_time;    // 2 % band, as the settling marker
+    std::optional<double> settling_time_5;  // 5 % band
+    double steady_state = 0.0;              // K
+    std::optional<double> rise_start;       // the 10 % crossing, where the rise time begins
+};
+
+/// Time of the first upward crossing of `level` by y over t, linearly interpolated between
+/// the two samples around it; 0 when the first sample already reaches it, empty when none does.
+[[nodiscard]] std::optional<double> first_upward_crossing(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y,
+                                                          double level);
+
+/// Figures of the step response y over the times t (same length, t ascending from 0) that
+/// settles at K > 0. Overshoot counts only when the largest sample exceeds K (1 + 1e-9); the
+/// peak time is that of the first sample holding it. With K <= 0 only steady_state is set.
+[[nodiscard]] StepCharacteristics step_characteristics(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y, double K);
+
+/// The resonance peak of the magnification factor: ratio and magnification.
+struct ResonancePeak {
+    double ratio;
+    double magnification;
+};
+
+/// The peak the resonance view marks: at r = sqrt(1 - 2 zeta^2), for zeta below 0.707
+/// only (deliberately not 1/sqrt(2)); empty otherwise.
+[[nodiscard]] std::optional<ResonancePeak> resonance_peak(double K, double zeta);
+
+struct ResonanceCharacteristics {
+    std::optional<double> peak_ratio;          // as resonance_peak
+    std::optional<double> peak_magnification;  // as resonance_peak
+    double quality_factor = 0.0;               // 1 / (2 zeta); infinite at zeta = 0
+    std::optional<double> bandwidth;           // half-power width in r
+    std::optional<double> bandwidth_start;     // its lower crossing, where the width begins
+};
+
+/// Figures of the magnification curve m over the ratios r (same length, ascending). The
+/// bandwidth is the distance between the crossings of M_peak / sqrt(2) on either side of
+/// the peak, each linearly interpolated; empty without a peak or when a crossing lies
+/// outside the sampled range.
+[[nodiscard]] ResonanceCharacteristics resonance_characteristics(const Eigen::ArrayXd& r, const Eigen::ArrayXd& m,
+                                                                 double K, double zeta);
+
+}  // namespace quorvane

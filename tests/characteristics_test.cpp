@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The characteristics rows per mode, the panel block and the plot's marks.
+#include "app_fixture.h"
+#include "plot/plot_canvas.h"
+#include "window/characteristics.h"
+#include "window/mode_catalogue.h"
+
+#include <QAction>
+#include <QLabel>
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace quorvane::testing {
+namespace {
+
+using ::testing::ElementsAreArray;
+
+struct RowsCase {
+    QString mode;
+    std::vector<std::string> keys;
+};
+
+class CharacteristicRows : public AppFixture, public ::testing::WithParamInterface<RowsCase> {};
+
+TEST_P(CharacteristicRows, HaveTheModesKeysInOrder)
+{
+    choose_mode(GetParam().mode);
+    std::vector<std::string> keys;
+    for (const CharacteristicRow& row : mode_characteristics(GetParam().mode, app->slider_values(), app->last_curve())) {
+        keys.push_back(row.key.toStdString());
+    }
+    EXPECT_THAT(keys, ElementsAreArray(GetParam().keys));
+}
+
+const std::vector<std::string> step_keys{"rise_time",       "peak_time",   "overshoot_percent", "settling_time",
+                                         "settling_time_5", "steady_state"};
+
+std::vector<std::string> with_time_constant()
+{
+    std::vector<std::string> keys = step_keys;
+    keys.push_back("time_constant");
+    return keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryMode, CharacteristicRows,
+    ::testing::Values(RowsCase{zero_order, step_keys}, RowsCase{first_order, with_time_constant()},
+                      RowsCase{second_order, step_keys},
+                      RowsCase{resonance, {"peak_ratio", "peak_magnification", "quality_factor", "bandwidth"}}),
+    [](const auto& info) { return info.param.mode.section(' ', 0, 0).toStdString(); });
+
+std::optional<double> value_of(const std::vector<CharacteristicRow>& rows, const QString& key)
+{
+    for (const CharacteristicRow& row : rows) {
+        if (row.key == key) return row.value;
+    }
+    ADD_FAILURE() << "no row " << key.toStdString();
+    return std::nullopt;
+}
+
+using Characteristics = AppFixture;
+
+TEST_F(Characteristics, FirstOrderRowsHoldTheCurvesFigures)
+{
+    app->set_slider_value("tau", 2.0);
+    app->set_slider_value("K", 1.5);
+    const auto rows = mode_characteristics(first_order, app->slider_values(), app->last_curve());
+    const double dt = app->last_curve().x[1];
+    EXPECT_NEAR(*value_of(rows, "rise_time"), 2.0 * std::log(9.0), dt);
+    EXPECT_NEAR(*value_of(rows, "settling_time"), 2.0 * std::log(50.0), dt);
+    EXPECT_EQ(value_of(rows, "peak_time"), std::nullopt);
+    EXPECT_EQ(value_of(rows, "overshoot_percent"), 0.0);
+    EXPECT_EQ(value_of(rows, "steady_state"), 1.5);
+    EXPECT_EQ(value_of(rows, "time_constant"), 2.0);
+}
+
+// Undamped, the last sample may fall inside the band; the view shows no settling marker
+// then, and the rows report no settling either.
+TEST_F(Characteristics, AnUndampedCurveNeverSettles)
+{
+    choose_mode(second_order);
+    app->set_slider_value("zeta", 0.0);
+    for (const double t_max : {10.0, 11.0, 20.0, 50.0}) {  // at 11 s the last sample is in the band
+        app->set_slider_value("t_max", t_max);
+        const auto rows = mode_characteristics(second_order, app->slider_values(), app->last_curve());
+        EXPECT_EQ(value_of(rows, "settling_time"), std::nullopt) << t_max;
+        EXPECT_EQ(value_of(rows, "settling_time_5"), std::nullopt) << t_max;
+        EXPECT_NEAR(*value_of(rows, "overshoot_percent"), 100.0, 0.01) << t_max;
+    }
+}
+
+TEST(CharacteristicsText, AlignsTheValuesAndSaysNotReached)
+{
+    const std::vector<CharacteristicRow> rows{
+        {"rise_time", "Rise time", 0.12345, "s", 3},
+        {"settling_time", "Settling (2 %)", std::nullopt, "s", 3},
+        {"peak_magnification", "Peak", 5.025, "x", 2},
+        {"quality_factor", "Q", 5.0, "", 2},
+    };
+    EXPECT_EQ(characteristics_text(rows), QStringLiteral("Characteristics:\n"
+                                                         "  Rise time       0.123 s\n"
+                                                         "  Settling (2 %)  not reached\n"
+                                                         "  Peak            5.03x\n"
+                                                         "  Q               5.00"));
+}
+
+TEST_F(Characteristics, TheToggleShowsTheBlockAndMarksButLeavesSceneTextAndLegend)
+{
+    choose_mode(second_order);
+    QAction* toggle = app->curve_actions().characteristics;
+    QLabel* block = app->characteristics_label();
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(app->characteristics_shown());
+    EXPECT_TRUE(block->isHidden());
+    const PlotScene scene = app->last_scene();
+    const QString info = app->info_text();
+    PlotCanvas& canvas = *app->plot_canvas();
+    const int items = canvas.itemCount();
+    const int legend = canvas.legend->itemCount();
+
+    toggle->trigger();
+    EXPECT_TRUE(app->characteristics_shown());
+    EXPECT_FALSE(block->isHidden());
+    EXPECT_EQ(block->font().family(), app->info_label()->font().family());
+    EXPECT_EQ(block->accessibleName(), QStringLiteral("Characteristics"));
+    EXPECT_TRUE(block->text().startsWith(QStringLiteral("Characteristics:\n  Rise time")));
+    EXPECT_EQ(block->accessibleDescription(), block->text());
+    EXPECT_EQ(app->last_scene(), scene);
+    EXPECT_EQ(app->info_text(), info);
+    EXPECT_GT(canvas.itemCount(), items);
+    EXPECT_EQ(canvas.legend->itemCount(), legend);
+
+    // The block follows the sliders.
+    const QString before = block->text();
+    app->set_slider_value("zeta", 0.7);
+    EXPECT_NE(block->text(), before);
+
+    app->set_characteristics_shown(false);
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_TRUE(block->isHidden());
+    EXPECT_EQ(canvas.itemCount(), items);
+}
+
+TEST_F(Characteristics, ExistingMarkersAreNotDrawnTwice)
+{
+    // First order: the 1τ marker at (τ, 0.632 K) marks the time constant.
+    PlotOverlay overlay;
+    add_characteristic_marks(first_order, app->slider_values(), app->last_curve(), overlay);
+    EXPECT_FALSE(overlay.markers.empty());
+    for (const PointMarker& marker : overlay.markers) {
+        EXPECT_FALSE(std::abs(marker.at.x() - 1.0) < 0.02 && std::abs(marker.at.y() - 0.632) < 0.02);
+        EXPECT_TRUE(marker.label.isEmpty());
+    }
+
+    // Resonance: the peak has its marker from the view.
+    choose_mode(resonance);
+    const auto rows = mode_characteristics(resonance, app->slider_values(), app->last_curve());
+    PlotOverlay resonance_overlay;
+    add_characteristic_marks(resonance, app->slider_values(), app->last_curve(), resonance_overlay);
+    EXPECT_EQ(resonance_overlay.markers.size(), 2u);  // the two half-power crossings
+    for (const PointMarker& marker : resonance_overlay.markers) {
+        EXPECT_NE(marker.at.x(), *value_of(rows, "peak_ratio"));
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing

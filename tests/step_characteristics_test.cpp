@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The characteristics against their closed forms, on the sample grids the window uses.
+#include "models/response_models.h"
+#include "models/step_characteristics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace quorvane {
+namespace {
+
+constexpr Eigen::Index kTimeSamples = 10'000;
+constexpr Eigen::Index kRatioSamples = 2'000;
+constexpr double kPi = std::numbers::pi;
+
+double spacing(double limit, Eigen::Index count)
+{
+    return limit / double(count - 1);
+}
+
+struct SecondOrderCase {
+    std::string name;
+    double K, omega_n, zeta, t_max;
+};
+
+class UnderdampedStep : public ::testing::TestWithParam<SecondOrderCase> {};
+
+TEST_P(UnderdampedStep, PeakTimeAndOvershootMatchTheClosedForms)
+{
+    const SecondOrderCase& c = GetParam();
+    const Eigen::ArrayXd t = evenly_spaced_samples(c.t_max, kTimeSamples);
+    const StepCharacteristics s = step_characteristics(t, step_response_2nd(t, c.K, c.omega_n, c.zeta), c.K);
+    const double root = std::sqrt(1.0 - c.zeta * c.zeta);
+    ASSERT_TRUE(s.peak_time.has_value());
+    EXPECT_NEAR(*s.peak_time, kPi / (c.omega_n * root), spacing(c.t_max, kTimeSamples));
+    EXPECT_NEAR(s.overshoot_percent, 100.0 * std::exp(-kPi * c.zeta / root), 0.01);
+    EXPECT_EQ(s.steady_state, c.K);
+    ASSERT_TRUE(s.rise_time.has_value());
+    ASSERT_TRUE(s.rise_start.has_value());
+    EXPECT_GT(*s.rise_time, 0.0);
+    EXPECT_LT(*s.rise_start + *s.rise_time, *s.peak_time);
+    // The 2 % band is the narrower one: it is left later, and it is the marker's value.
+    ASSERT_TRUE(s.settling_time.has_value() && s.settling_time_5.has_value());
+    EXPECT_LE(*s.settling_time_5, *s.settling_time);
+    EXPECT_EQ(s.settling_time, calculate_settling_time_numerically(t, step_response_2nd(t, c.K, c.omega_n, c.zeta), c.K));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnderdampedStep,
+                         ::testing::Values(SecondOrderCase{"default", 1.0, 3.0, 0.4, 10.0},
+                                           SecondOrderCase{"light", 1.0, 3.0, 0.2, 10.0},
+                                           SecondOrderCase{"gain_3", 3.0, 3.0, 0.7, 10.0},
+                                           SecondOrderCase{"fast", 0.5, 10.0, 0.1, 5.0},
+                                           SecondOrderCase{"slow", 2.0, 0.5, 0.3, 50.0}),
+                         [](const auto& info) { return info.param.name; });
+
+struct FirstOrderCase {
+    std::string name;
+    double K, tau, t_max;
+};
+
+class FirstOrderStep : public ::testing::TestWithParam<FirstOrderCase> {};
+
+TEST_P(FirstOrderStep, RiseAndSettlingTimesMatchTheClosedForms)
+{
+    const FirstOrderCase& c = GetParam();
+    const Eigen::ArrayXd t = evenly_spaced_samples(c.t_max, kTimeSamples);
+    const StepCharacteristics s = step_characteristics(t, step_response_1st(t, c.K, c.tau), c.K);
+    const double dt = spacing(c.t_max, kTimeSamples);
+    ASSERT_TRUE(s.rise_time.has_value());
+    EXPECT_NEAR(*s.rise_time, c.tau * std::log(9.0), dt);
+    ASSERT_TRUE(s.settling_time.has_value());
+    EXPECT_NEAR(*s.settling_time, c.tau * std::log(50.0), dt);
+    ASSERT_TRUE(s.settling_time_5.has_value());
+    EXPECT_NEAR(*s.settling_time_5, c.tau * std::log(20.0), dt);
+    EXPECT_FALSE(s.peak_time.has_value());
+    EXPECT_EQ(s.overshoot_percent, 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FirstOrderStep,
+                         ::testing::Values(FirstOrderCase{"default", 1.0, 1.0, 10.0},
+                                           FirstOrderCase{"short", 4.0, 0.1, 2.0},
+                                           FirstOrderCase{"long", 0.3, 5.0, 50.0}),
+                         [](const auto& info) { return info.param.name; });
+
+// Damped at or past critical: the curve only approaches K, whatever rounding does near it.
+class NoOvershoot : public ::testing::TestWithParam<double> {};
+
+TEST_P(NoOvershoot, OverdampedAndCriticalStepsHaveNoPeak)
+{
+    const double zeta = GetParam();
+    const Eigen::ArrayXd t = evenly_spaced_samples(50.0, kTimeSamples);
+    for (const double K : {0.1, 1.0, 5.0}) {
+        const StepCharacteristics s = step_characteristics(t, step_response_2nd(t, K, 10.0, zeta), K);
+        EXPECT_FALSE(s.peak_time.has_value()) << "K=" << K;
+        EXPECT_EQ(s.overshoot_percent, 0.0) << "K=" << K;
+        EXPECT_TRUE(s.settling_time.has_value()) << "K=" << K;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dampings, NoOvershoot, ::testing::Values(1.0, 1.0 + 1e-12, 1.5, 2.0));
+
+TEST(StepCharacteristics, NotReachedWithinTheSamplesIsAbsent)
+{
+    // τ = 5 s on 2 s: 10 % is crossed (at 0.53 s), 90 % and both bands are not.
+    const Eigen::ArrayXd t = evenly_spaced_samples(2.0, kTimeSamples);
+    const StepCharacteristics slow = step_characteristics(t, step_response_1st(t, 1.0, 5.0), 1.0);
+    EXPECT_FALSE(slow.rise_time.has_value());
+    EXPECT_FALSE(slow.rise_start.has_value());
+    EXPECT_FALSE(slow.settling_time.has_value());
+    EXPECT_FALSE(slow.settling_time_5.has_value());
+
+    // Barely damped on 2 s: a peak, but still ringing at the end.
+    const StepCharacteristics ringing = step_characteristics(t, step_response_2nd(t, 1.0, 3.0, 0.05), 1.0);
+    EXPECT_TRUE(ringing.peak_time.has_value());
+    EXPECT_FALSE(ringing.settling_time.has_value());
+    EXPECT_FALSE(ringing.settling_time_5.has_value());
+}
+
+TEST(StepCharacteristics, AStepAlreadyAtItsLevelRisesAndSettlesAtOnce)
+{
+    const Eigen::ArrayXd t = evenly_spaced_samples(10.0, kTimeSamples);
+    const StepCharacteristics s = step_characteristics(t, step_response_0th(t, 2.0), 2.0);
+    EXPECT_EQ(s.rise_start, 0.0);
+    EXPECT_EQ(s.rise_time, 0.0);
+    EXPECT_EQ(s.settling_time, 0.0);
+    EXPECT_FALSE(s.peak_time.has_value());
+    EXPECT_EQ(s.overshoot_percent, 0.0);
+}
+
+TEST(StepCharacteristics, CrossingsAreInterpolatedAndThePeakIsItsFirstSample)
+{
+    Eigen::ArrayXd t(6);
+    t << 0.0, 1.0, 2.0, 3.0, 4.0, 5.0;
+    Eigen::ArrayXd y(6);
+    y << 0.0, 0.2, 1.0, 1.5, 1.5, 1.0;
+    EXPECT_DOUBLE_EQ(*first_upward_crossing(t, y, 0.1), 0.5);
+    EXPECT_DOUBLE_EQ(*first_upward_crossing(t, y, 0.9), 1.875);
+    EXPECT_FALSE(first_upward_crossing(t, y, 1.6).has_value());
+    const StepCharacteristics s = step_characteristics(t, y, 1.0);
+    EXPECT_DOUBLE_EQ(*s.rise_time, 1.375);
+    EXPECT_EQ(s.peak_time, 3.0);
+    EXPECT_DOUBLE_EQ(s.overshoot_percent, 50.0);
+    EXPECT_EQ(s.settling_time, 5.0);
+}
+
+TEST(StepCharacteristics, EmptyOrNonPositiveGainGivesOnlyTheSteadyState)
+{
+    const Eigen::ArrayXd t = evenly_spaced_samples(10.0, 100);
+    const StepCharacteristics zero = step_characteristics(t, step_response_1st(t, 0.0, 1.0), 0.0);
+    EXPECT_FALSE(zero.rise_time.has_value());
+    EXPECT_FALSE(zero.peak_time.has_value());
+    EXPECT_EQ(zero.steady_state, 0.0);
+    const StepCharacteristics empty = step_characteristics(Eigen::ArrayXd(), Eigen::ArrayXd(), 1.0);
+    EXPECT_FALSE(empty.rise_time.has_value());
+    EXPECT_FALSE(empty.settling_time.has_value());
+}
+
+// ---------------------------------------------------------------------------
+// Resonance
+
+ResonanceCharacteristics on_window_grid(double K, double zeta, double r_max = 2.5)
+{
+    const Eigen::ArrayXd r = evenly_spaced_samples(r_max, kRatioSamples);
+    return resonance_characteristics(r, frequency_response_magnitude(r, K, zeta), K, zeta);
+}
+
+TEST(ResonanceCharacteristics, LightDampingHasItsClosedFormPeakQualityAndBandwidth)
+{
+    const double zeta = 0.05;
+    const ResonanceCharacteristics c = on_window_grid(2.0, zeta);
+    ASSERT_TRUE(c.peak_ratio.has_value() && c.peak_magnification.has_value());
+    EXPECT_DOUBLE_EQ(*c.peak_ratio, std::sqrt(1.0 - 2.0 * zeta * zeta));
+    EXPECT_NEAR(*c.peak_magnification, 2.0 / (2.0 * zeta * std::sqrt(1.0 - zeta * zeta)), 1e-12);
+    EXPECT_DOUBLE_EQ(c.quality_factor, 10.0);
+    ASSERT_TRUE(c.bandwidth.has_value());
+    EXPECT_NEAR(*c.bandwidth, 2.0 * zeta, 0.01 * 2.0 * zeta);
+    // The exact half-power points: r^2 = 1 - 2 zeta^2 ± 2 zeta sqrt(1 - zeta^2).
+    const double root = 2.0 * zeta * std::sqrt(1.0 - zeta * zeta);
+    const double exact = std::sqrt(1.0 - 2.0 * zeta * zeta + root) - std::sqrt(1.0 - 2.0 * zeta * zeta - root);
+    EXPECT_NEAR(*c.bandwidth, exact, 1e-5);
+}
+
+TEST(ResonanceCharacteristics, ThePeakIsTheOneTheViewMarks)
+{
+    for (const double zeta : {0.01, 0.3, 0.7069}) {
+        const std::optional<ResonancePeak> peak = resonance_peak(1.5, zeta);
+        ASSERT_TRUE(peak.has_value()) << zeta;
+        EXPECT_EQ(peak->magnification, frequency_response_magnitude(peak->ratio, 1.5, zeta));
+        const ResonanceCharacteristics c = on_window_grid(1.5, zeta);
+        EXPECT_EQ(c.peak_ratio, peak->ratio);
+        EXPECT_EQ(c.peak_magnification, peak->magnification);
+    }
+    EXPECT_FALSE(resonance_peak(1.0, 0.707).has_value());
+}
+
+struct AbsentBandwidth {
+    std::string name;
+    double zeta;
+    double r_max;
+    bool has_peak;
+};
+
+class NoBandwidth : public ::testing::TestWithParam<AbsentBandwidth> {};
+
+TEST_P(NoBandwidth, IsAbsentWithoutAPeakOrACrossingInRange)
+{
+    const AbsentBandwidth& c = GetParam();
+    const ResonanceCharacteristics r = on_window_grid(1.0, c.zeta, c.r_max);
+    EXPECT_FALSE(r.bandwidth.has_value());
+    EXPECT_EQ(r.peak_ratio.has_value(), c.has_peak);
+    EXPECT_EQ(r.peak_magnification.has_value(), c.has_peak);
+    EXPECT_DOUBLE_EQ(r.quality_factor, 1.0 / (2.0 * c.zeta));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoBandwidth,
+    ::testing::Values(AbsentBandwidth{"no_peak", 0.8, 2.5, false},
+                      AbsentBandwidth{"no_peak_at_the_limit", 0.707, 2.5, false},
+                      // M(0) = K is above M_peak / sqrt(2): no crossing left of the peak.
+                      AbsentBandwidth{"lower_crossing_below_zero", 0.5, 2.5, true},
+                      AbsentBandwidth{"upper_crossing_past_the_limit", 0.2, 1.0, true}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace quorvane
