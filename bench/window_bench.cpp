@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's speed on Qt's offscreen platform: one slider movement and one mode change
-// per mode, start-up to the first rendered plot, and the peak resident memory once the
-// window is built. With `--pixel-ratio=N` (N > 1) only the slider movements run, on a
+// per mode, start-up to the first rendered plot, the peak resident memory once the
+// window is built, and the plot, data and scenarios as files (export_png, export_svg,
+// export_csv, scenario_open). With `--pixel-ratio=N` (N > 1) only the slider movements run, on a
 // screen of that device pixel ratio, named hidpi_slider/<mode>. With `--moves=N` each slider
 // benchmark makes exactly N movements (the same ones on every run, for a profiler to compare).
+#include "io/app_files.h"
+#include "io/figure_export.h"
+#include "io/scenario.h"
 #include "plot/plot_canvas.h"
 #include "window/double_slider.h"
 #include "window/mode_catalogue.h"
@@ -161,6 +165,52 @@ void mode_change(benchmark::State& state, Window& window, const BenchedMode& ben
     }
 }
 
+// The plot as a PNG file's bytes at the save dialog's default scale (2x), from the window's
+// canvas; encoding included, the disk write not.
+void export_png(benchmark::State& state, Window& window, const BenchedMode& benched)
+{
+    choose_mode(window.app, benched.mode);
+    settle();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(figure_bytes(*window.app.plot_canvas(), FigureFormat::png, 2.0));
+    }
+}
+
+void export_svg(benchmark::State& state, Window& window, const BenchedMode& benched)
+{
+    choose_mode(window.app, benched.mode);
+    settle();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(figure_bytes(*window.app.plot_canvas(), FigureFormat::svg, 1.0));
+    }
+}
+
+// Every sample as text, as "Export Data…" writes it.
+void export_csv(benchmark::State& state, Window& window, const BenchedMode& benched)
+{
+    choose_mode(window.app, benched.mode);
+    settle();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(data_csv(window.app));
+    }
+}
+
+// Parsing, validating and applying a scenario of another mode: the mode change and one
+// redraw per slider, as "Open Scenario…" does after the file is read.
+void scenario_open(benchmark::State& state, Window& window)
+{
+    Scenario second = initial_scenario(*exact_mode(second_order));
+    second.values["zeta"] = 0.25;
+    const QByteArray documents[] = {scenario_json(second),
+                                    scenario_json(initial_scenario(*exact_mode(first_order)))};
+    long n = 0;
+    for (auto _ : state) {
+        const ScenarioParse parsed = parse_scenario(documents[n++ % 2], QStringLiteral("bench.json"));
+        apply_scenario(window.app, *parsed.scenario);
+        settle();
+    }
+}
+
 /// Removes `flag` (as `flagN`) from the arguments and returns N (`absent` without it).
 double take_flag(int& argc, char** argv, const char* flag, double absent)
 {
@@ -236,6 +286,21 @@ int main(int argc, char** argv)
                                          std::ref(window), benched)
                 ->Unit(benchmark::kMillisecond);
         }
+    }
+    if (pixel_ratio == 1.0) {
+        for (const BenchedMode& benched : benched_modes) {
+            benchmark::RegisterBenchmark((std::string("export_png/") + benched.name).c_str(), export_png,
+                                         std::ref(window), benched)
+                ->Unit(benchmark::kMillisecond);
+        }
+        benchmark::RegisterBenchmark("export_svg/second_order", export_svg, std::ref(window), benched_modes[2])
+            ->Unit(benchmark::kMillisecond);
+        for (const BenchedMode& benched : benched_modes) {
+            benchmark::RegisterBenchmark((std::string("export_csv/") + benched.name).c_str(), export_csv,
+                                         std::ref(window), benched)
+                ->Unit(benchmark::kMillisecond);
+        }
+        benchmark::RegisterBenchmark("scenario_open", scenario_open, std::ref(window))->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
