@@ -41,7 +41,9 @@ QAction* add_action(UniversalSystemApp& app, const QString& text, const QString&
 void report(UniversalSystemApp& app, const QString& title, const std::optional<QString>& error)
 {
     if (error) {
-        QMessageBox::warning(app.main_window(), title, *error);
+        QString sentence = *error;
+        sentence[0] = sentence[0].toUpper();
+        QMessageBox::warning(app.main_window(), title, sentence + u'.');
     }
 }
 

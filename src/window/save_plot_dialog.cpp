@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -36,7 +37,9 @@ SavePlotDialog::SavePlotDialog(const QString& path, QWidget* parent) : QDialog(p
     QObject::connect(browse_button, &QPushButton::clicked, this, &SavePlotDialog::browse);
     file_row->addWidget(path_edit, 1);
     file_row->addWidget(browse_button);
-    form->addRow(QStringLiteral("&File:"), file_row);
+    auto* file_label = new QLabel(QStringLiteral("&File:"), this);
+    file_label->setBuddy(path_edit);
+    form->addRow(file_label, file_row);
 
     format_choice = new QComboBox(this);
     format_choice->addItems(format_names);
@@ -60,11 +63,23 @@ SavePlotDialog::SavePlotDialog(const QString& path, QWidget* parent) : QDialog(p
     format_choice->setCurrentIndex(chosen < 0 ? 0 : chosen);
     scale_choice->setEnabled(format_choice->currentIndex() == 0);
     QObject::connect(format_choice, &QComboBox::currentIndexChanged, this, &SavePlotDialog::on_format_chosen);
+    // A typed extension chooses the type too.
+    QObject::connect(path_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const int typed = suffixes.indexOf(QFileInfo(text).suffix().toLower());
+        if (typed >= 0) {
+            format_choice->setCurrentIndex(typed);
+        }
+    });
 }
 
 QString SavePlotDialog::path() const
 {
-    return path_edit->text();
+    // A name without one of the three extensions gets the chosen type's.
+    const QString text = path_edit->text();
+    if (text.isEmpty() || suffixes.contains(QFileInfo(text).suffix().toLower())) {
+        return text;
+    }
+    return text + u'.' + suffixes[format_choice->currentIndex()];
 }
 
 int SavePlotDialog::png_scale() const

@@ -16,6 +16,7 @@ public:
     /// Starts with `path`, its type chosen from its extension (PNG otherwise), at scale 2.
     SavePlotDialog(const QString& path, QWidget* parent);
 
+    /// The chosen file, with the chosen type's extension when it has none of the three.
     [[nodiscard]] QString path() const;
     [[nodiscard]] int png_scale() const;
 
