@@ -17,7 +17,8 @@ import pandas
 quorvane, scratch = sys.argv[1], sys.argv[2]
 os.makedirs(scratch, exist_ok=True)
 cases = [
-    (["--mode", "second", "--set", "zeta=0.123456789", "--set", "t_max=37.7"], ["t_s", "output"], 10000),
+    (["--mode", "second", "--set", "zeta=0.123456789", "--set", "t_max=37.7", "--pin", "zeta=0.05,wn=7"],
+     ["t_s", "output"], 10000),
     (["--mode", "resonance", "--set", "zeta=0.0137"], ["ratio", "magnification"], 2000),
     (["--mode", "first", "--set", "tau=0.3"], ["t_s", "output"], 10000),
 ]

@@ -10,6 +10,7 @@
 #include "window/mode_catalogue.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -65,9 +66,15 @@ TEST_P(ScenarioRoundTrip, GivesTheSameWindow)
 {
     const QString mode = QString::fromUtf8(GetParam());
     choose_mode(mode);
-    for (const auto& [key, slider] : app->slider_registry()) {
-        app->set_slider_value(key, slider->minimum_value() + (slider->maximum_value() - slider->minimum_value()) / 3.0);
+    // Two pins, each with every parameter at another value, then the sliders moved on.
+    for (const double fraction : {0.9, 0.6, 1.0 / 3.0}) {
+        for (const auto& [key, slider] : app->slider_registry()) {
+            app->set_slider_value(key, slider->minimum_value() + (slider->maximum_value() - slider->minimum_value()) * fraction);
+        }
+        if (fraction > 0.5) app->pin_current_curve();
     }
+    app->set_characteristics_shown(true);
+    ASSERT_EQ(app->pinned_curves().size(), 2u);
     ASSERT_EQ(save_scenario_file(*app, path("s.json")), std::nullopt);
 
     // The redraws a user's mode change causes, seen on a window of its own.
@@ -84,22 +91,40 @@ TEST_P(ScenarioRoundTrip, GivesTheSameWindow)
     EXPECT_EQ(current_scenario(other), current_scenario(*app));
     EXPECT_EQ(other.last_scene(), app->last_scene());
     EXPECT_EQ(other.info_text(), app->info_text());
-    // A mode change and one redraw per slider, as a user would cause them.
-    EXPECT_EQ(other.redraw_count() - redraws, mode_change_redraws + int(app->slider_registry().size()));
+    // A mode change and one redraw per slider, as a user would cause them, then one per
+    // pin and one for the characteristics.
+    EXPECT_EQ(other.redraw_count() - redraws, mode_change_redraws + int(app->slider_registry().size()) + 3);
+    EXPECT_EQ(other.pinned_curves().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(other.pinned_curves()[i].label, app->pinned_curves()[i].label);
+        EXPECT_TRUE((other.pinned_curves()[i].y == app->pinned_curves()[i].y).all());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, ScenarioRoundTrip,
                          ::testing::Values("Zero Order", "First Order", "Second Order", "Resonance (Freq Response)"));
 
-TEST_F(FileIoTest, MissingKeysTakeTheModesInitialValuesAndNoPins)
+// Missing values take the mode's initial values; missing pins and characteristics mean none
+// and off, even where the window had them; a pin's missing parameters are the scenario's.
+TEST_F(FileIoTest, MissingKeysTakeInitialValuesNoPinsAndNoCharacteristics)
 {
+    choose_mode(second_order);
     app->set_slider_value("K", 3.0);
+    app->pin_current_curve();
+    app->set_characteristics_shown(true);
     write_file(path("s.json"), R"({"format": "quorvane-scenario", "version": 1, "mode": "Second Order",
                                    "values": {"zeta": 0.25}})");
     ASSERT_EQ(open_scenario_file(*app, path("s.json")), std::nullopt);
     Scenario expected = initial_scenario(*exact_mode(second_order));
     expected.values["zeta"] = 0.25;
     EXPECT_EQ(current_scenario(*app), expected);
+    EXPECT_FALSE(app->characteristics_label()->isVisibleTo(&root));
+
+    write_file(path("p.json"), R"({"format": "quorvane-scenario", "version": 1, "mode": "Second Order",
+                                   "values": {"wn": 4}, "pins": [{"zeta": 0.7}]})");
+    ASSERT_EQ(open_scenario_file(*app, path("p.json")), std::nullopt);
+    ASSERT_EQ(app->pinned_curves().size(), 1u);
+    EXPECT_EQ(app->pinned_curves()[0].parameters, (SliderValues{{"K", 1.0}, {"wn", 4.0}, {"zeta", 0.7}}));
 }
 
 struct BadScenario {
@@ -125,6 +150,9 @@ TEST_P(MalformedScenario, IsRefusedWithItsMessageAndChangesNothing)
 {
     choose_mode(second_order);
     app->set_slider_value("zeta", 0.7);
+    app->pin_current_curve();
+    app->set_slider_value("zeta", 0.3);
+    app->set_characteristics_shown(true);
     const PlotScene scene = app->last_scene();
     const QString info = app->info_text();
     const Scenario state = current_scenario(*app);
@@ -217,6 +245,27 @@ TEST_F(FileIoTest, ExportedDataReadsBackToThePlottedDoubles)
             ASSERT_EQ(parsed_double(cells[0]), curve.x[i]) << i;
             ASSERT_EQ(parsed_double(cells[1]), curve.y[i]) << i;
         }
+    }
+}
+
+// Each pin adds a column named by its legend label, holding its curve on the same samples.
+TEST_F(FileIoTest, ExportedDataHasAColumnPerPin)
+{
+    choose_mode(first_order);
+    app->set_slider_value("tau", 0.5);
+    app->pin_current_curve();
+    app->set_slider_value("tau", 2.0);
+    app->pin_current_curve();
+    app->set_slider_value("tau", 1.0);
+    ASSERT_EQ(export_data_file(*app, path("d.csv")), std::nullopt);
+    const QList<QByteArray> lines = file_bytes(path("d.csv")).split('\n');
+    EXPECT_EQ(lines[6], "t_s,output,\"" + app->pinned_curves()[0].label.toUtf8() + "\",\"" +
+                            app->pinned_curves()[1].label.toUtf8() + '"');
+    for (const Eigen::Index i : {Eigen::Index(0), Eigen::Index(1234), Eigen::Index(9999)}) {
+        const QList<QByteArray> cells = lines[7 + i].split(',');
+        ASSERT_EQ(cells.size(), 4);
+        EXPECT_EQ(parsed_double(cells[2]), app->pinned_curves()[0].y[i]);
+        EXPECT_EQ(parsed_double(cells[3]), app->pinned_curves()[1].y[i]);
     }
 }
 

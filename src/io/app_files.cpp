@@ -5,6 +5,7 @@
 #include "io/csv_export.h"
 #include "io/figure_export.h"
 #include "io/number_text.h"
+#include "window/characteristics.h"
 #include "window/double_slider.h"
 #include "window/universal_system_app.h"
 
@@ -30,6 +31,10 @@ Scenario current_scenario(const UniversalSystemApp& app)
     Scenario scenario;
     scenario.mode = app.current_mode();
     scenario.values = current_values(app);
+    for (const Pin& pin : app.pinned_curves()) {
+        scenario.pins.push_back(pin.parameters);
+    }
+    scenario.characteristics = app.characteristics_shown();
     return scenario;
 }
 
@@ -42,6 +47,12 @@ void apply_scenario(UniversalSystemApp& app, const Scenario& scenario)
     for (const SliderDefinition& slider : all_sliders(*exact_mode(scenario.mode))) {
         app.set_slider_value(slider.key, scenario.values.at(slider.key));
     }
+    // The mode change cleared the pins; these are the scenario's, oldest first.
+    app.clear_pins();
+    for (const SliderValues& pin : scenario.pins) {
+        app.pin_values(pin);
+    }
+    app.set_characteristics_shown(scenario.characteristics);
 }
 
 std::optional<QString> open_scenario_file(UniversalSystemApp& app, const QString& path)
@@ -67,6 +78,9 @@ std::optional<QString> save_plot_file(const UniversalSystemApp& app, const QStri
 QByteArray data_csv(const UniversalSystemApp& app)
 {
     std::vector<CsvColumn> pins;
+    for (const Pin& pin : app.pinned_curves()) {
+        pins.push_back({pin.label, pin.y});
+    }
     return csv_bytes(app.current_mode(), current_values(app), app.last_curve(), pins);
 }
 
@@ -84,6 +98,10 @@ QString metrics_json(const UniversalSystemApp& app)
     }
     QStringList fields{QStringLiteral("\"mode\": ") + json_string(mode.name),
                        QStringLiteral("\"values\": {") + values.join(u", ") + u'}'};
+    for (const CharacteristicRow& row : mode_characteristics(mode.name, current_values(app), app.last_curve())) {
+        fields << json_string(row.key) + QStringLiteral(": ") +
+                      (row.value ? shortest_text(*row.value) : QStringLiteral("null"));
+    }
     return u'{' + fields.join(u", ") + u'}';
 }
 

@@ -193,7 +193,7 @@ void PlotCanvas::add_overlay(const PlotOverlay& overlay)
             pens.push_back(pen);
             if (!trace.label.isEmpty()) {
                 // An empty graph carries the legend entry; the cached layer draws the line.
-                QCPGraph* entry = addGraph();
+                QCPGraph* entry = new TraceGraph(xAxis, yAxis);
                 entry->setPen(pen);
                 entry->setName(trace.label);
                 entry->addToLegend();

@@ -131,4 +131,17 @@ void TraceGraph::getOptimizedLineData(QVector<QCPGraphData>* line_data,
     }
 }
 
+void TraceGraph::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const
+{
+    if (!painter->modes().testFlag(QCPPainter::pmVectorized) || lineStyle() == lsNone) {
+        QCPGraph::drawLegendIcon(painter, rect);
+        return;
+    }
+    applyDefaultAntialiasingHint(painter);
+    QPen pen = mPen;
+    pen.setCapStyle(Qt::FlatCap);
+    painter->setPen(pen);
+    painter->drawLine(QLineF(rect.left(), rect.center().y(), rect.right(), rect.center().y()));
+}
+
 }  // namespace quorvane

@@ -23,6 +23,9 @@ public:
 protected:
     void getOptimizedLineData(QVector<QCPGraphData>* line_data, const QCPGraphDataContainer::const_iterator& begin,
                               const QCPGraphDataContainer::const_iterator& end) const override;
+    /// On vector painters (SVG, PDF) the legend's line is drawn to the icon's edges: QCPGraph
+    /// draws it past them and relies on a clip that SVG output drops.
+    void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
 };
 
 }  // namespace quorvane

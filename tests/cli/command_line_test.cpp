@@ -224,7 +224,37 @@ TEST_F(CommandLineTest, MetricsAreOneJsonLineInOrder)
     EXPECT_EQ(metrics.value(u"mode").toString(), QStringLiteral("Second Order"));
     EXPECT_EQ(metrics.value(u"values").toObject().value(u"zeta").toDouble(), 0.25);
     EXPECT_TRUE(result.out.startsWith(QStringLiteral(
-        R"({"mode": "Second Order", "values": {"t_max": 10, "y_max": 2.5, "K": 1, "wn": 2, "zeta": 0.25})")));
+        R"({"mode": "Second Order", "values": {"t_max": 10, "y_max": 2.5, "K": 1, "wn": 2, "zeta": 0.25}, )")));
+    EXPECT_EQ(metrics.keys().size(), 8);  // no time constant outside first order
+    QStringList order;
+    for (const char* key : {"rise_time", "peak_time", "overshoot_percent", "settling_time", "settling_time_5",
+                            "steady_state"}) {
+        EXPECT_TRUE(metrics.value(QLatin1String(key)).isDouble()) << key;
+        order << QString::number(result.out.indexOf(QStringLiteral("\"%1\"").arg(QLatin1String(key))));
+    }
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        EXPECT_LT(order[i - 1].toInt(), order[i].toInt());
+    }
+}
+
+// Shortest round-trip numbers, null where a value is absent, the mode's own keys.
+TEST_F(CommandLineTest, MetricsOfEachKindOfMode)
+{
+    const Outcome first = run({"--mode", "first", "--set", "t_max=2", "--set", "tau=5", "--metrics"});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    const QJsonObject first_metrics = QJsonDocument::fromJson(first.out.toUtf8()).object();
+    EXPECT_EQ(first_metrics.value(u"time_constant").toDouble(), 5.0);
+    EXPECT_TRUE(first.out.contains(QStringLiteral("\"time_constant\": 5")));
+    // Two seconds are far too short for a five-second time constant to settle.
+    EXPECT_TRUE(first_metrics.value(u"settling_time").isNull());
+
+    const Outcome resonance = run({"--mode", "resonance", "--metrics"});
+    ASSERT_EQ(resonance.status, 0) << resonance.err.toStdString();
+    const QJsonObject resonance_metrics = QJsonDocument::fromJson(resonance.out.toUtf8()).object();
+    EXPECT_EQ(resonance_metrics.keys(), QStringList({"bandwidth", "mode", "peak_magnification", "peak_ratio",
+                                                      "quality_factor", "values"}));
+    EXPECT_TRUE(resonance.out.indexOf(QStringLiteral("\"peak_ratio\"")) <
+                resonance.out.indexOf(QStringLiteral("\"bandwidth\"")));
 }
 
 TEST_F(CommandLineTest, HelpAndVersion)
