@@ -7,16 +7,21 @@
 #include "plot/plot_canvas.h"
 #include "window/double_slider.h"
 #include "window/file_actions.h"
+#include "window/save_plot_dialog.h"
 #include "window/mode_catalogue.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gmock/gmock.h>
 
 #include <charconv>
@@ -356,6 +361,29 @@ TEST_F(FileIoTest, CopyPlotPutsTwiceThePlotsPixelsOnTheClipboard)
         if (action->text() == u"&Copy Plot") action->trigger();
     }
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), app->plot_canvas()->size() * 2);
+}
+
+// The dialog offers 2x by default, for PNG only; the type follows the extension both ways,
+// and a name without one of the three gets the chosen type's.
+TEST(SavePlotDialogTest, TypeFollowsTheExtensionAndScaleIsForPngOnly)
+{
+    SavePlotDialog dialog(QStringLiteral("/tmp/figure.svg"), nullptr);
+    auto* type = dialog.findChild<QComboBox*>();
+    auto* scale = dialog.findChild<QSpinBox*>();
+    auto* name = dialog.findChild<QLineEdit*>();
+    EXPECT_EQ(type->currentIndex(), 1);
+    EXPECT_FALSE(scale->isEnabled());
+    EXPECT_EQ(dialog.png_scale(), 2);
+
+    type->setCurrentIndex(0);
+    EXPECT_EQ(dialog.path(), QStringLiteral("/tmp/figure.png"));
+    EXPECT_TRUE(scale->isEnabled());
+
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("/tmp/slide.pdf"));
+    EXPECT_EQ(type->currentIndex(), 2);
+    name->setText(QStringLiteral("/tmp/handout"));
+    EXPECT_EQ(dialog.path(), QStringLiteral("/tmp/handout.pdf"));
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ QByteArray pdf_bytes(PlotCanvas& canvas)
     {
         QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("Quorvane"));
+        writer.setTitle(QStringLiteral("Quorvane plot"));
         // At 72 dots per inch a canvas pixel is a point: the page is the plot's size.
         writer.setResolution(72);
         writer.setPageSize(QPageSize(QSizeF(canvas.size()), QPageSize::Point, QString(), QPageSize::ExactMatch));
