@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's speed on Qt's offscreen platform: one slider movement and one mode change
-// per mode, start-up to the first rendered plot, the peak resident memory once the
-// window is built, and the plot, data and scenarios as files (export_png, export_svg,
-// export_csv, scenario_open). With `--pixel-ratio=N` (N > 1) only the slider movements run, on a
+// per mode, the movements again with six pinned curves (slider_move_pinned/<mode>) and with
+// the characteristics shown (slider_move_characteristics/<mode>), start-up to the first
+// rendered plot, the peak resident memory once the window is built, and the plot, data and
+// scenarios as files (export_png, export_svg, export_csv, scenario_open). With
+// `--pixel-ratio=N` (N > 1) only the slider movements run, on a
 // screen of that device pixel ratio, named hidpi_slider/<mode>. With `--moves=N` each slider
 // benchmark makes exactly N movements (the same ones on every run, for a profiler to compare).
 #include "io/app_files.h"
@@ -127,9 +129,12 @@ void startup_shown(benchmark::State& state)
     app.set_slider_value(key, value);
 }
 
+// What else the plot shows while the slider moves.
+enum class Extras { none, six_pins, characteristics };
+
 // One movement of the mode's parameter slider to a value not used before; it returns once
 // the canvas has rendered (the canvas replots with an immediate repaint).
-void slider_move(benchmark::State& state, Window& window, const BenchedMode& benched)
+void slider_move(benchmark::State& state, Window& window, const BenchedMode& benched, Extras extras)
 {
     choose_mode(window.app, benched.mode);
     settle();
@@ -137,6 +142,14 @@ void slider_move(benchmark::State& state, Window& window, const BenchedMode& ben
     const double lowest = slider->minimum_value();
     const double span = slider->maximum_value() - lowest;
     const QString key = QString::fromLatin1(benched.moved_slider);
+    if (extras == Extras::six_pins) {
+        // Spread over the slider's range, as a class comparing six settings would.
+        for (int pin = 0; pin < 6; ++pin) {
+            window.app.set_slider_value(key, lowest + span * (pin + 0.5) / 6.0);
+            window.app.pin_current_curve();
+        }
+    }
+    window.app.set_characteristics_shown(extras == Extras::characteristics);
     // A few movements first, so that the measured ones find font and glyph caches warm.
     long n = 0;
     for (; n < 3; ++n) {
@@ -151,6 +164,8 @@ void slider_move(benchmark::State& state, Window& window, const BenchedMode& ben
     if (window.app.redraw_count() - redraws != n - warm_ups) {
         state.SkipWithError("a movement did not redraw");
     }
+    window.app.clear_pins();
+    window.app.set_characteristics_shown(false);
     const PlotCanvas* canvas = window.app.plot_canvas();
     state.counters["pixel_ratio"] = canvas->devicePixelRatioF();
     state.SetLabel("canvas " + std::to_string(canvas->width()) + "x" + std::to_string(canvas->height()));
@@ -272,12 +287,19 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("startup/construct", startup_construct)->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("startup/shown", startup_shown)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
-    for (const BenchedMode& benched : benched_modes) {
-        auto* move = benchmark::RegisterBenchmark((slider_prefix + benched.name).c_str(), slider_move,
-                                                  std::ref(window), benched);
-        move->Unit(benchmark::kMillisecond);
-        if (moves > 0) {
-            move->Iterations(moves);
+    std::vector<std::pair<std::string, Extras>> slider_benchmarks{{slider_prefix, Extras::none}};
+    if (pixel_ratio == 1.0) {
+        slider_benchmarks.emplace_back("slider_move_pinned/", Extras::six_pins);
+        slider_benchmarks.emplace_back("slider_move_characteristics/", Extras::characteristics);
+    }
+    for (const auto& [prefix, extras] : slider_benchmarks) {
+        for (const BenchedMode& benched : benched_modes) {
+            auto* move = benchmark::RegisterBenchmark((prefix + benched.name).c_str(), slider_move, std::ref(window),
+                                                      benched, extras);
+            move->Unit(benchmark::kMillisecond);
+            if (moves > 0) {
+                move->Iterations(moves);
+            }
         }
     }
     if (pixel_ratio == 1.0) {

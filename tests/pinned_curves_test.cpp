@@ -2,6 +2,7 @@
 // Pinned curves: what a pin keeps, the pin rules, and how the canvas draws them.
 #include "app_fixture.h"
 #include "canvas_probe.h"
+#include "plot/cached_legend_item.h"
 #include "plot/plot_canvas.h"
 #include "window/main_curve.h"
 #include "window/mode_catalogue.h"
@@ -25,6 +26,8 @@ QStringList canvas_legend(const PlotCanvas& canvas)
     for (int i = 0; i < canvas.legend->itemCount(); ++i) {
         if (auto* item = qobject_cast<QCPPlottableLegendItem*>(canvas.legend->item(i))) {
             names << item->plottable()->name();
+        } else if (auto* entry = dynamic_cast<CachedLegendItem*>(canvas.legend->item(i))) {
+            names << entry->text();
         }
     }
     return names;

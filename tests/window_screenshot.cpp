@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the real window in a chosen mode with chosen slider values and saves it as PNG.
-// Usage: window_screenshot OUT.png [MODE [KEY=VALUE ...]]
+// Usage: window_screenshot OUT.png [MODE [KEY=VALUE | pin | characteristics ...]]
+// "pin" pins the curve of the values set so far; "characteristics" shows the characteristics.
 #include "window/universal_system_app.h"
 
 #include <QApplication>
@@ -16,7 +17,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: window_screenshot OUT.png [MODE [KEY=VALUE ...]]\n");
+        std::fprintf(stderr, "usage: window_screenshot OUT.png [MODE [KEY=VALUE | pin | characteristics ...]]\n");
         return 2;
     }
     QMainWindow root;
@@ -31,6 +32,14 @@ int main(int argc, char* argv[])
         emit app.mode_selector()->activated(index);
     }
     for (const QString& setting : args.mid(3)) {
+        if (setting == QLatin1String("pin")) {
+            app.pin_current_curve();
+            continue;
+        }
+        if (setting == QLatin1String("characteristics")) {
+            app.set_characteristics_shown(true);
+            continue;
+        }
         const QStringList parts = setting.split('=');
         if (parts.size() != 2 || !app.slider_registry().contains(parts[0])) {
             std::fprintf(stderr, "bad setting: %s\n", qPrintable(setting));

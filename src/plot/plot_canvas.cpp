@@ -2,6 +2,7 @@
 #include "plot/plot_canvas.h"
 
 #include "plot/cached_grid.h"
+#include "plot/cached_legend_item.h"
 #include "plot/cached_traces.h"
 #include "plot/point_size.h"
 #include "plot/scene_marker_item.h"
@@ -184,21 +185,38 @@ void PlotCanvas::add_marker(const PointMarker& marker)
     }
 }
 
+void PlotCanvas::take_overlay_entries()
+{
+    for (CachedLegendItem* entry : overlay_entries) {
+        legend->take(entry);
+    }
+    legend->simplify();
+}
+
 void PlotCanvas::add_overlay(const PlotOverlay& overlay)
 {
     std::vector<QPen> pens;
     if (overlay.traces_beneath) {
         for (const Trace& trace : *overlay.traces_beneath) {
-            const QPen pen = scene_pen(trace.colour, trace.style, trace.width, trace.opacity);
-            pens.push_back(pen);
-            if (!trace.label.isEmpty()) {
-                // An empty graph carries the legend entry; the cached layer draws the line.
-                QCPGraph* entry = new TraceGraph(xAxis, yAxis);
-                entry->setPen(pen);
-                entry->setName(trace.label);
-                entry->addToLegend();
+            pens.push_back(scene_pen(trace.colour, trace.style, trace.width, trace.opacity));
+        }
+    }
+    // The entries follow the scene's, in trace order; new traces or pens get new entries.
+    if (overlay.traces_beneath != entries_source || pens != entries_pens) {
+        for (CachedLegendItem* entry : overlay_entries) {
+            delete entry;
+        }
+        overlay_entries.clear();
+        entries_source = overlay.traces_beneath;
+        entries_pens = pens;
+        for (std::size_t i = 0; entries_source && i < entries_source->size(); ++i) {
+            if (!(*entries_source)[i].label.isEmpty()) {
+                overlay_entries.push_back(new CachedLegendItem(legend, (*entries_source)[i].label, pens[i]));
             }
         }
+    }
+    for (CachedLegendItem* entry : overlay_entries) {
+        legend->addItem(entry);
     }
     traces_beneath->set_traces(overlay.traces_beneath, std::move(pens));
     for (const PointMarker& marker : overlay.markers) {
@@ -218,6 +236,7 @@ void PlotCanvas::render(const PlotScene& scene, const PlotOverlay& overlay)
         setBufferDevicePixelRatio(devicePixelRatioF());
     }
     clearItems();
+    take_overlay_entries();
     clearGraphs();
 
     for (const Element& element : scene.elements) {

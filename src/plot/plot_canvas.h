@@ -8,6 +8,7 @@
 
 namespace quorvane {
 
+class CachedLegendItem;
 class CachedTraces;
 
 /// The plot widget. It knows nothing of modes: it renders whatever scene it is given.
@@ -28,7 +29,14 @@ private:
     void add_marker(const PointMarker& marker);
     void add_overlay(const PlotOverlay& overlay);
 
+    /// Takes the entries of the traces beneath out of the legend, for the scene's to go first.
+    void take_overlay_entries();
+
     CachedTraces* traces_beneath;
+    // Legend entries of the traces beneath, kept while the same traces are passed again.
+    std::shared_ptr<const std::vector<Trace>> entries_source;
+    std::vector<QPen> entries_pens;
+    std::vector<CachedLegendItem*> overlay_entries;
     QCPLayer* text_layer;
     QCPLayer* marker_layer;
 };

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <qcustomplot.h>
+
+namespace quorvane {
+
+/// A legend entry for a line: the line across the icon and the text beside it, laid out as
+/// QCustomPlot lays out a graph's entry, but drawn from a picture kept while its text, pen,
+/// font and pixel ratio stay the same. Shaping the text is most of an entry's cost, and
+/// entries for pinned curves stay the same while a slider moves.
+class CachedLegendItem : public QCPAbstractLegendItem {
+public:
+    CachedLegendItem(QCPLegend* legend, const QString& text, const QPen& pen);
+
+    [[nodiscard]] const QString& text() const { return label; }
+    [[nodiscard]] const QPen& pen() const { return line_pen; }
+    QSize minimumOuterSizeHint() const override;
+
+protected:
+    void draw(QCPPainter* painter) override;
+
+private:
+    struct Look {
+        QFont font;
+        QColor text_colour;
+        QSize icon_size;
+        int icon_text_padding = 0;
+        double pixel_ratio = 1.0;
+        bool operator==(const Look&) const = default;
+    };
+
+    [[nodiscard]] Look current_look(double pixel_ratio) const;
+    [[nodiscard]] QSize content_size(const Look& look) const;
+    void draw_content(QCPPainter* painter, const Look& look, QPoint origin) const;
+
+    QString label;
+    QPen line_pen;
+    mutable Look measured;  // what `size` was measured for
+    mutable QSize size;
+    Look cached;
+    QImage picture;
+};
+
+}  // namespace quorvane
