@@ -4,11 +4,15 @@
 #include "canvas_probe.h"
 #include "plot/cached_legend_item.h"
 #include "plot/plot_canvas.h"
+#include "window/double_slider.h"
 #include "window/main_curve.h"
 #include "window/mode_catalogue.h"
 #include "window/pinned_curves.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <gmock/gmock.h>
 
@@ -195,6 +199,63 @@ TEST_F(PinnedCanvas, DrawsThePinAlongItsCurveBeneathTheLiveOne)
     app->clear_pins();
     image = grab_canvas(canvas);
     EXPECT_FALSE(colour_near(image, pixel_of(canvas, x5[at], pin.y[at]), pin.colour, 2, 30));
+}
+
+struct CurvesKeyboard : AppFixture {
+    void SetUp() override
+    {
+        root.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    }
+};
+
+TEST_F(CurvesKeyboard, TheCurvesMenuHoldsTheCommandsWithTheirShortcuts)
+{
+    QStringList entries;
+    for (QAction* action : app->curves_menu()->actions()) {
+        entries << (action->isSeparator() ? QStringLiteral("---")
+                                          : action->text() + QLatin1Char(' ') + action->shortcut().toString());
+    }
+    EXPECT_EQ(entries.mid(0, 4), QStringList({"Pin Current Curve Ctrl+P", "Clear Pinned Curves Ctrl+Shift+P", "---",
+                                              "Show Characteristics Ctrl+I"}));
+    EXPECT_TRUE(app->curve_actions().characteristics->isCheckable());
+}
+
+TEST_F(CurvesKeyboard, ShortcutsPinClearAndToggleFromAnywhereInTheWindow)
+{
+    app->slider_registry().at("tau")->setFocus();
+    QTest::keyClick(&root, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(app->pinned_curves().size(), 1u);
+    QTest::keyClick(&root, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(app->characteristics_shown());
+    QTest::keyClick(&root, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(app->pinned_curves().empty());
+    QTest::keyClick(&root, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_FALSE(app->characteristics_shown());
+}
+
+// The two buttons come after the sliders; Space on a focused button runs its command.
+TEST_F(CurvesKeyboard, TheButtonsAreNamedTabStopsAfterTheSliders)
+{
+    auto* pin = app->main_window()->findChild<QPushButton*>(QStringLiteral("pin_curve"));
+    auto* clear = app->main_window()->findChild<QPushButton*>(QStringLiteral("clear_pins"));
+    ASSERT_NE(pin, nullptr);
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(pin->accessibleName(), QStringLiteral("Pin Current Curve"));
+    EXPECT_EQ(clear->accessibleName(), QStringLiteral("Clear Pinned Curves"));
+    EXPECT_FALSE(clear->isEnabled());
+
+    app->slider_registry().at("tau")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), pin);
+    QTest::keyClick(pin, Qt::Key_Space);
+    EXPECT_EQ(app->pinned_curves().size(), 1u);
+    EXPECT_TRUE(clear->isEnabled());
+    QTest::keyClick(pin, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), clear);
+    QTest::keyClick(clear, Qt::Key_Space);
+    EXPECT_TRUE(app->pinned_curves().empty());
+    EXPECT_FALSE(clear->isEnabled());
 }
 
 }  // namespace
