@@ -116,11 +116,19 @@ void add_step_marks(const QString& mode_name, const SliderValues& values, const 
 {
     const double K = values.at("K");
     const StepCharacteristics s = step_figures(mode_name, values, curve);
-    if (s.rise_time && s.rise_start) {
+    // A step already at its level at t = 0 (zero order) rises and settles there: marks on the
+    // axis would only hide each other, so the block alone lists those zeros.
+    if (s.rise_time && s.rise_start && *s.rise_time > 0.0) {
         const double end = *s.rise_start + *s.rise_time;
         marks.overlay.markers.push_back(PointMarker{{*s.rise_start, 0.1 * K}, mark_colour, mark_size, {}});
-        marks.add({end, 0.9 * K}, QStringLiteral("tr ") + seconds_text(*s.rise_time), HAlign::left, VAlign::top,
-                  0.015, 0.0);
+        // Left of the 90 % point, above the curve that rises towards it, when there is room
+        // before the axis; else right of it, below the curve.
+        const QString label = QStringLiteral("tr ") + seconds_text(*s.rise_time);
+        if (end > 0.2 * marks.x_limit) {
+            marks.add({end, 0.9 * K}, label, HAlign::right, VAlign::baseline, -0.015, -0.01);
+        } else {
+            marks.add({end, 0.9 * K}, label, HAlign::left, VAlign::top, 0.015, 0.0);
+        }
     }
     if (s.peak_time) {
         const double peak = K * (1.0 + s.overshoot_percent / 100.0);
@@ -129,12 +137,12 @@ void add_step_marks(const QString& mode_name, const SliderValues& values, const 
                       fixed(s.overshoot_percent, 1) + QStringLiteral(" %"),
                   HAlign::center, VAlign::bottom, 0.0, 0.03);
     }
-    if (s.settling_time_5) {
+    if (s.settling_time_5 && *s.settling_time_5 > 0.0) {
         marks.add({*s.settling_time_5, value_at(curve, *s.settling_time_5)},
                   QStringLiteral("ts 5 % ") + seconds_text(*s.settling_time_5), HAlign::center, VAlign::top, 0.0,
                   -0.03);
     }
-    if (s.settling_time) {
+    if (s.settling_time && *s.settling_time > 0.0) {
         marks.add({*s.settling_time, value_at(curve, *s.settling_time)},
                   QStringLiteral("ts 2 % ") + seconds_text(*s.settling_time), HAlign::left, VAlign::bottom, 0.01,
                   0.03);
