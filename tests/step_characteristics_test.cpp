@@ -45,7 +45,9 @@ TEST_P(UnderdampedStep, PeakTimeAndOvershootMatchTheClosedForms)
     // The 2 % band is the narrower one: it is left later, and it is the marker's value.
     ASSERT_TRUE(s.settling_time.has_value() && s.settling_time_5.has_value());
     EXPECT_LE(*s.settling_time_5, *s.settling_time);
-    EXPECT_EQ(s.settling_time, calculate_settling_time_numerically(t, step_response_2nd(t, c.K, c.omega_n, c.zeta), c.K));
+    const Eigen::ArrayXd y = step_response_2nd(t, c.K, c.omega_n, c.zeta);
+    EXPECT_EQ(s.settling_time, calculate_settling_time_numerically(t, y, c.K, 0.02));
+    EXPECT_EQ(s.settling_time_5, calculate_settling_time_numerically(t, y, c.K, 0.05));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnderdampedStep,
@@ -75,6 +77,7 @@ TEST_P(FirstOrderStep, RiseAndSettlingTimesMatchTheClosedForms)
     EXPECT_NEAR(*s.settling_time, c.tau * std::log(50.0), dt);
     ASSERT_TRUE(s.settling_time_5.has_value());
     EXPECT_NEAR(*s.settling_time_5, c.tau * std::log(20.0), dt);
+    EXPECT_EQ(s.settling_time_5, calculate_settling_time_numerically(t, step_response_1st(t, c.K, c.tau), c.K, 0.05));
     EXPECT_FALSE(s.peak_time.has_value());
     EXPECT_EQ(s.overshoot_percent, 0.0);
 }
@@ -117,6 +120,14 @@ TEST(StepCharacteristics, NotReachedWithinTheSamplesIsAbsent)
     EXPECT_TRUE(ringing.peak_time.has_value());
     EXPECT_FALSE(ringing.settling_time.has_value());
     EXPECT_FALSE(ringing.settling_time_5.has_value());
+
+    // Inside the 5 % band by the end, not yet inside the 2 % one.
+    const Eigen::ArrayXd longer = evenly_spaced_samples(23.0, kTimeSamples);
+    const Eigen::ArrayXd y = step_response_2nd(longer, 1.0, 3.0, 0.05);
+    const StepCharacteristics half = step_characteristics(longer, y, 1.0);
+    EXPECT_FALSE(half.settling_time.has_value());
+    ASSERT_TRUE(half.settling_time_5.has_value());
+    EXPECT_EQ(half.settling_time_5, calculate_settling_time_numerically(longer, y, 1.0, 0.05));
 }
 
 TEST(StepCharacteristics, AStepAlreadyAtItsLevelRisesAndSettlesAtOnce)

@@ -3,6 +3,7 @@
 
 #include "models/response_models.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -71,7 +72,23 @@ StepCharacteristics step_characteristics(const Eigen::ArrayXd& t, const Eigen::A
     }
 
     result.settling_time = calculate_settling_time_numerically(t, y, K, 0.02);
-    result.settling_time_5 = calculate_settling_time_numerically(t, y, K, 0.05);
+    if (!result.settling_time) {
+        result.settling_time_5 = calculate_settling_time_numerically(t, y, K, 0.05);
+        return result;
+    }
+    // The same search with 0.05, started where the 2 % band was entered for good: every later
+    // sample lies in the 2 % band and so in the wider 5 % one.
+    constexpr double threshold = 0.05;
+    const double upper = K * (1.0 + threshold);
+    const double lower = K * (1.0 - threshold);
+    const Eigen::Index settled = std::lower_bound(t.data(), t.data() + t.size(), *result.settling_time) - t.data();
+    result.settling_time_5 = 0.0;
+    for (Eigen::Index i = settled; i-- > 0;) {
+        if (y[i] > upper || y[i] < lower) {
+            result.settling_time_5 = t[i + 1];
+            break;
+        }
+    }
     return result;
 }
 

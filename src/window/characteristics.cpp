@@ -33,9 +33,8 @@ StepCharacteristics step_figures(const QString& mode_name, const SliderValues& v
 }
 
 std::vector<CharacteristicRow> step_rows(const QString& mode_name, const SliderValues& values,
-                                         const CurveSamples& curve)
+                                         const StepCharacteristics& s)
 {
-    const StepCharacteristics s = step_figures(mode_name, values, curve);
     const QString seconds = QStringLiteral("s");
     std::vector<CharacteristicRow> rows{
         {QStringLiteral("rise_time"), QStringLiteral("Rise time (10–90 %)"), s.rise_time, seconds, time_decimals},
@@ -54,10 +53,13 @@ std::vector<CharacteristicRow> step_rows(const QString& mode_name, const SliderV
     return rows;
 }
 
-std::vector<CharacteristicRow> resonance_rows(const SliderValues& values, const CurveSamples& curve)
+ResonanceCharacteristics resonance_figures(const SliderValues& values, const CurveSamples& curve)
 {
-    const ResonanceCharacteristics c =
-        resonance_characteristics(curve.x, curve.y, values.at("K"), values.at("zeta"));
+    return resonance_characteristics(curve.x, curve.y, values.at("K"), values.at("zeta"));
+}
+
+std::vector<CharacteristicRow> resonance_rows(const ResonanceCharacteristics& c)
+{
     return {
         {QStringLiteral("peak_ratio"), QStringLiteral("Resonant ratio (ω/ωn)"), c.peak_ratio, QString(), 3},
         {QStringLiteral("peak_magnification"), QStringLiteral("Peak magnification"), c.peak_magnification,
@@ -93,7 +95,6 @@ struct Marks {
         text.size = label_size;
         text.h_align = h_align;
         text.v_align = v_align;
-        text.box = TextBox{colours::white, colours::white, 0.7, true, 0.15};
         overlay.texts.push_back(text);
     }
 };
@@ -112,10 +113,9 @@ double value_at(const CurveSamples& curve, double at)
     return found == end ? curve.y[curve.y.size() - 1] : curve.y[found - begin];
 }
 
-void add_step_marks(const QString& mode_name, const SliderValues& values, const CurveSamples& curve, Marks& marks)
+void add_step_marks(const StepCharacteristics& s, const CurveSamples& curve, Marks& marks)
 {
-    const double K = values.at("K");
-    const StepCharacteristics s = step_figures(mode_name, values, curve);
+    const double K = s.steady_state;
     // A step already at its level at t = 0 (zero order) rises and settles there: marks on the
     // axis would only hide each other, so the block alone lists those zeros.
     if (s.rise_time && s.rise_start && *s.rise_time > 0.0) {
@@ -151,10 +151,8 @@ void add_step_marks(const QString& mode_name, const SliderValues& values, const 
               -0.03);
 }
 
-void add_resonance_marks(const SliderValues& values, const CurveSamples& curve, Marks& marks)
+void add_resonance_marks(const ResonanceCharacteristics& c, Marks& marks)
 {
-    const ResonanceCharacteristics c =
-        resonance_characteristics(curve.x, curve.y, values.at("K"), values.at("zeta"));
     if (!c.peak_ratio || !c.peak_magnification) {
         return;
     }
@@ -174,27 +172,38 @@ void add_resonance_marks(const SliderValues& values, const CurveSamples& curve, 
 
 }  // namespace
 
-void add_characteristic_marks(const QString& mode_name, const SliderValues& values, const CurveSamples& curve,
-                              PlotOverlay& overlay)
+std::vector<CharacteristicRow> characteristics_with_marks(const QString& mode_name, const SliderValues& values,
+                                                          const CurveSamples& curve, PlotOverlay* overlay)
 {
     if (find_mode(mode_name) == nullptr || curve.x.size() == 0 || curve.x.size() != curve.y.size()) {
-        return;
+        return {};
     }
-    Marks marks{overlay, values.at("t_max"), values.at("y_max")};
     if (is_frequency_response(mode_name)) {
-        add_resonance_marks(values, curve, marks);
-    } else {
-        add_step_marks(mode_name, values, curve, marks);
+        const ResonanceCharacteristics c = resonance_figures(values, curve);
+        if (overlay != nullptr) {
+            Marks marks{*overlay, values.at("t_max"), values.at("y_max")};
+            add_resonance_marks(c, marks);
+        }
+        return resonance_rows(c);
     }
+    const StepCharacteristics s = step_figures(mode_name, values, curve);
+    if (overlay != nullptr) {
+        Marks marks{*overlay, values.at("t_max"), values.at("y_max")};
+        add_step_marks(s, curve, marks);
+    }
+    return step_rows(mode_name, values, s);
 }
 
 std::vector<CharacteristicRow> mode_characteristics(const QString& mode_name, const SliderValues& values,
                                                     const CurveSamples& curve)
 {
-    if (find_mode(mode_name) == nullptr) {
-        return {};
-    }
-    return is_frequency_response(mode_name) ? resonance_rows(values, curve) : step_rows(mode_name, values, curve);
+    return characteristics_with_marks(mode_name, values, curve, nullptr);
+}
+
+void add_characteristic_marks(const QString& mode_name, const SliderValues& values, const CurveSamples& curve,
+                              PlotOverlay& overlay)
+{
+    (void)characteristics_with_marks(mode_name, values, curve, &overlay);
 }
 
 QString formatted_value(const CharacteristicRow& row)

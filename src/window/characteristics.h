@@ -33,6 +33,13 @@ struct CharacteristicRow {
                                                                   const SliderValues& values,
                                                                   const CurveSamples& curve);
 
+/// The rows as mode_characteristics gives them and, when `overlay` is not null, the marks as
+/// add_characteristic_marks adds them, from one computation of the figures (as a redraw needs).
+[[nodiscard]] std::vector<CharacteristicRow> characteristics_with_marks(const QString& mode_name,
+                                                                        const SliderValues& values,
+                                                                        const CurveSamples& curve,
+                                                                        PlotOverlay* overlay);
+
 /// The value of a row as the panel prints it: fixed decimals and unit, or "not reached".
 [[nodiscard]] QString formatted_value(const CharacteristicRow& row);
 

@@ -251,8 +251,8 @@ void UniversalSystemApp::update_plot()
         overlay.traces_beneath = pins.traces(redraw->curve.x);
     }
     if (show_characteristics) {
-        add_characteristic_marks(system_mode, values, redraw->curve, overlay);
-        const QString block = characteristics_text(mode_characteristics(system_mode, values, redraw->curve));
+        const QString block =
+            characteristics_text(characteristics_with_marks(system_mode, values, redraw->curve, &overlay));
         characteristics_display->setText(block);
         characteristics_display->setAccessibleDescription(block);
     }
