@@ -14,6 +14,7 @@
 #include "window/double_slider.h"
 #include "window/mode_catalogue.h"
 #include "window/universal_system_app.h"
+#include "window/view_actions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -171,6 +172,16 @@ void slider_move(benchmark::State& state, Window& window, const BenchedMode& ben
     state.SetLabel("canvas " + std::to_string(canvas->width()) + "x" + std::to_string(canvas->height()));
 }
 
+// The same movement with the plot at the presentation zoom (texts, lines and markers at 175 %).
+void slider_move_zoomed(benchmark::State& state, Window& window, const BenchedMode& benched)
+{
+    window.app.view_actions()->set_zoom(ViewActions::presentation_zoom);
+    settle();
+    slider_move(state, window, benched);
+    window.app.view_actions()->set_zoom(1.0);
+    settle();
+}
+
 // Choosing a mode: the panel is rebuilt, the plot redrawn, the window laid out and painted.
 void mode_change(benchmark::State& state, Window& window, const BenchedMode& benched)
 {
@@ -303,6 +314,14 @@ int main(int argc, char** argv)
         }
     }
     if (pixel_ratio == 1.0) {
+        for (const BenchedMode& benched : benched_modes) {
+            auto* move = benchmark::RegisterBenchmark((std::string("slider_move_zoom175/") + benched.name).c_str(),
+                                                      slider_move_zoomed, std::ref(window), benched);
+            move->Unit(benchmark::kMillisecond);
+            if (moves > 0) {
+                move->Iterations(moves);
+            }
+        }
         for (const BenchedMode& benched : benched_modes) {
             benchmark::RegisterBenchmark((std::string("mode_change/") + benched.name).c_str(), mode_change,
                                          std::ref(window), benched)

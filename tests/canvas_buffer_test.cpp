@@ -41,15 +41,15 @@ struct CanvasBuffer : AppFixture {
     }
 
     // The export draws the grid and every layer straight onto a white picture; rounding in
-    // the blends may differ by one level.
-    void expect_screen_matches_export(const std::string& step)
+    // the blends may differ by one level (`tolerance`).
+    void expect_screen_matches_export(const std::string& step, int tolerance = 1)
     {
         PlotCanvas& canvas = *app->plot_canvas();
         const QImage screen = grab_canvas(canvas);
         const QImage exported = canvas.toPixmap(canvas.width(), canvas.height()).toImage().convertToFormat(
             QImage::Format_RGB32);
         ASSERT_EQ(screen.size(), exported.size()) << step;
-        EXPECT_LE(largest_difference(screen, exported), 1) << step;
+        EXPECT_LE(largest_difference(screen, exported), tolerance) << step;
     }
 };
 
@@ -71,6 +71,23 @@ TEST_F(CanvasBuffer, ScreenMatchesADirectExportAfterRandomMovesAndModeChanges)
                                                                   slider->second->minimum_value());
         app->set_slider_value(slider->first, value);
         expect_screen_matches_export("step " + std::to_string(step) + ", " + slider->first.toStdString());
+    }
+}
+
+// The kept grid and pinned-curve pictures hold their pens' widths: a zoom must redraw them.
+// (A thin dotted pen at 75 % blends a single pixel two levels apart; a stale picture differs
+// by far more.)
+TEST_F(CanvasBuffer, ScreenMatchesADirectExportAtEveryZoom)
+{
+    for (const QString& mode : {second_order, resonance}) {
+        choose_mode(mode);
+        app->set_slider_value("zeta", 0.2);
+        app->pin_current_curve();
+        app->set_slider_value("zeta", 0.7);
+        for (double zoom : {1.75, 0.75, 2.5, 1.0}) {
+            app->plot_canvas()->set_zoom(zoom);
+            expect_screen_matches_export(mode.toStdString() + " at " + std::to_string(zoom), 2);
+        }
     }
 }
 

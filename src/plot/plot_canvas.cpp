@@ -8,6 +8,9 @@
 #include "plot/scene_marker_item.h"
 #include "plot/scene_text_item.h"
 #include "plot/trace_graph.h"
+#include "plot/uniform_decimals_ticker.h"
+
+#include <algorithm>
 
 namespace quorvane {
 
@@ -23,13 +26,19 @@ constexpr double margin_bottom = 0.11;
 constexpr double label_size = 10.0;
 const QColor grid_colour{0xB0, 0xB0, 0xB0};
 constexpr double grid_width = 0.8;
+constexpr int tick_length = 5;  // pixels at 100 %
 
-QFont plot_font(double points)
+QFont plot_font(double points, double zoom = 1.0)
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(qRound(to_pixels(points)));
+    font.setPixelSize(qRound(to_pixels(points, zoom)));
     return font;
+}
+
+int scaled(int pixels, double zoom)
+{
+    return int(std::lround(pixels * zoom));
 }
 
 QColor with_opacity(QColor colour, double opacity)
@@ -38,10 +47,10 @@ QColor with_opacity(QColor colour, double opacity)
     return colour;
 }
 
-// Dash patterns in units of the line width.
-QPen scene_pen(const QColor& colour, LineStyle style, double width, double opacity)
+// Dash patterns in units of the line width, so that they scale with it.
+QPen scene_pen(const QColor& colour, LineStyle style, double width, double opacity, double zoom)
 {
-    QPen pen(with_opacity(colour, opacity), to_pixels(width));
+    QPen pen(with_opacity(colour, opacity), to_pixels(width, zoom));
     pen.setJoinStyle(Qt::RoundJoin);
     switch (style) {
     case LineStyle::solid: pen.setCapStyle(Qt::SquareCap); return pen;
@@ -76,8 +85,9 @@ void style_axis(QCPAxis* axis, bool labelled)
     axis->setLabelFont(plot_font(label_size));
     axis->setSubTicks(false);
     axis->setTickLengthIn(0);
-    axis->setTickLengthOut(labelled ? 5 : 0);
+    axis->setTickLengthOut(labelled ? tick_length : 0);
     axis->setTicks(labelled);
+    axis->setTicker(QSharedPointer<UniformDecimalsTicker>::create());
     axis->grid()->setSubGridVisible(false);
     axis->grid()->setZeroLinePen(Qt::NoPen);
 }
@@ -129,6 +139,56 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
     legend->setBrush(QColor(255, 255, 255, 204));
     legend->setBorderPen(QPen(QColor(0xCC, 0xCC, 0xCC)));
     axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
+
+    const std::array<QCPAxis*, 4> axes{xAxis, yAxis, xAxis2, yAxis2};
+    for (std::size_t i = 0; i < axes.size(); ++i) {
+        frame_sizes.tick_label_padding[i] = axes[i]->tickLabelPadding();
+        frame_sizes.label_padding[i] = axes[i]->labelPadding();
+    }
+    frame_sizes.frame_pen = xAxis->basePen();
+    frame_sizes.legend_icon = legend->iconSize();
+    frame_sizes.legend_icon_padding = legend->iconTextPadding();
+    frame_sizes.legend_margins = legend->margins();
+}
+
+void PlotCanvas::set_zoom(double factor)
+{
+    factor = std::clamp(factor, min_zoom, max_zoom);
+    if (factor == zoom_factor) {
+        return;
+    }
+    zoom_factor = factor;
+    apply_zoom_to_frame();
+    draw_shown();
+}
+
+void PlotCanvas::apply_zoom_to_frame()
+{
+    const double zoom = zoom_factor;
+    setFont(plot_font(label_size, zoom));
+    // A hairline frame at 100 %, as QCustomPlot draws it; proportionally wider when zoomed.
+    QPen frame_pen = frame_sizes.frame_pen;
+    if (zoom != 1.0) {
+        frame_pen.setWidthF(std::max(frame_pen.widthF(), 1.0) * zoom);
+    }
+    const std::array<QCPAxis*, 4> axes{xAxis, yAxis, xAxis2, yAxis2};
+    for (std::size_t i = 0; i < axes.size(); ++i) {
+        QCPAxis* axis = axes[i];
+        const bool labelled = axis == xAxis || axis == yAxis;
+        axis->setTickLabelFont(plot_font(label_size, zoom));
+        axis->setLabelFont(plot_font(label_size, zoom));
+        axis->setTickLengthOut(labelled ? scaled(tick_length, zoom) : 0);
+        axis->setTickLabelPadding(scaled(frame_sizes.tick_label_padding[i], zoom));
+        axis->setLabelPadding(scaled(frame_sizes.label_padding[i], zoom));
+        axis->setBasePen(frame_pen);
+        axis->setTickPen(frame_pen);
+    }
+    legend->setFont(plot_font(label_size, zoom));
+    legend->setIconSize(scaled(frame_sizes.legend_icon.width(), zoom), scaled(frame_sizes.legend_icon.height(), zoom));
+    legend->setIconTextPadding(scaled(frame_sizes.legend_icon_padding, zoom));
+    const QMargins& margins = frame_sizes.legend_margins;
+    legend->setMargins(QMargins(scaled(margins.left(), zoom), scaled(margins.top(), zoom),
+                                scaled(margins.right(), zoom), scaled(margins.bottom(), zoom)));
 }
 
 void PlotCanvas::resizeEvent(QResizeEvent* event)
@@ -172,14 +232,14 @@ void PlotCanvas::add_graph(const QList<QPointF>& points, const QPen& pen, const 
 
 void PlotCanvas::add_marker(const PointMarker& marker)
 {
-    auto* item = new SceneMarkerItem(this, marker);
+    auto* item = new SceneMarkerItem(this, marker, zoom_factor);
     item->setLayer(marker_layer);
     if (!marker.label.isEmpty()) {
         // An empty graph carries the legend entry, in draw order with the traces.
         QCPGraph* entry = addGraph();
         entry->setLineStyle(QCPGraph::lsNone);
         entry->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, marker.colour, marker.colour,
-                                               to_pixels(marker.size)));
+                                               to_pixels(marker.size, zoom_factor)));
         entry->setName(marker.label);
         entry->addToLegend();
     }
@@ -198,7 +258,7 @@ void PlotCanvas::add_overlay(const PlotOverlay& overlay)
     std::vector<QPen> pens;
     if (overlay.traces_beneath) {
         for (const Trace& trace : *overlay.traces_beneath) {
-            pens.push_back(scene_pen(trace.colour, trace.style, trace.width, trace.opacity));
+            pens.push_back(scene_pen(trace.colour, trace.style, trace.width, trace.opacity, zoom_factor));
         }
     }
     // The entries follow the scene's, in trace order; new traces or pens get new entries.
@@ -220,17 +280,26 @@ void PlotCanvas::add_overlay(const PlotOverlay& overlay)
     }
     traces_beneath->set_traces(overlay.traces_beneath, std::move(pens));
     for (const PointMarker& marker : overlay.markers) {
-        auto* item = new SceneMarkerItem(this, marker);
+        auto* item = new SceneMarkerItem(this, marker, zoom_factor);
         item->setLayer(marker_layer);
     }
     for (const Text& text : overlay.texts) {
-        auto* item = new SceneTextItem(this, text);
+        auto* item = new SceneTextItem(this, text, QPointF(), zoom_factor);
         item->setLayer(text_layer);
     }
 }
 
 void PlotCanvas::render(const PlotScene& scene, const PlotOverlay& overlay)
 {
+    shown = scene;
+    shown_overlay = overlay;
+    draw_shown();
+}
+
+void PlotCanvas::draw_shown()
+{
+    const PlotScene& scene = shown;
+    const double zoom = zoom_factor;
     // The buffer's pixel ratio is otherwise fixed when the widget is made; follow the screen.
     if (bufferDevicePixelRatio() != devicePixelRatioF()) {
         setBufferDevicePixelRatio(devicePixelRatioF());
@@ -241,26 +310,26 @@ void PlotCanvas::render(const PlotScene& scene, const PlotOverlay& overlay)
 
     for (const Element& element : scene.elements) {
         std::visit(
-            [this](const auto& e) {
+            [this, zoom](const auto& e) {
                 using E = std::decay_t<decltype(e)>;
                 if constexpr (std::is_same_v<E, Trace>) {
-                    add_graph(e.points, scene_pen(e.colour, e.style, e.width, e.opacity), e.label);
+                    add_graph(e.points, scene_pen(e.colour, e.style, e.width, e.opacity, zoom), e.label);
                 } else if constexpr (std::is_same_v<E, HorizontalSegment>) {
-                    add_graph({{e.x_from, e.y}, {e.x_to, e.y}}, scene_pen(e.colour, e.style, e.width, e.opacity),
+                    add_graph({{e.x_from, e.y}, {e.x_to, e.y}}, scene_pen(e.colour, e.style, e.width, e.opacity, zoom),
                               e.label);
                 } else if constexpr (std::is_same_v<E, VerticalSegment>) {
-                    add_graph({{e.x, e.y_from}, {e.x, e.y_to}}, scene_pen(e.colour, e.style, e.width, e.opacity),
+                    add_graph({{e.x, e.y_from}, {e.x, e.y_to}}, scene_pen(e.colour, e.style, e.width, e.opacity, zoom),
                               QString());
                 } else if constexpr (std::is_same_v<E, PointMarker>) {
                     add_marker(e);
                 } else {
-                    auto* item = new SceneTextItem(this, e);
+                    auto* item = new SceneTextItem(this, e, QPointF(), zoom);
                     item->setLayer(text_layer);
                 }
             },
             element);
     }
-    add_overlay(overlay);
+    add_overlay(shown_overlay);
 
     xAxis->setRange(scene.x_min, scene.x_max);
     yAxis->setRange(scene.y_min, scene.y_max);
@@ -274,10 +343,10 @@ void PlotCanvas::render(const PlotScene& scene, const PlotOverlay& overlay)
         title.size = title_size;
         title.h_align = HAlign::center;
         title.v_align = VAlign::bottom;
-        auto* item = new SceneTextItem(this, title, QPointF(0.0, -to_pixels(title_pad)));
+        auto* item = new SceneTextItem(this, title, QPointF(0.0, -to_pixels(title_pad, zoom)), zoom);
         item->setLayer(text_layer);
     }
-    const QPen grid_pen = scene_pen(grid_colour, LineStyle::dotted, grid_width, scene.grid_opacity);
+    const QPen grid_pen = scene_pen(grid_colour, LineStyle::dotted, grid_width, scene.grid_opacity, zoom);
     for (QCPAxis* axis : {xAxis, yAxis}) {
         axis->grid()->setVisible(scene.grid);
         axis->grid()->setPen(grid_pen);

@@ -6,6 +6,8 @@
 
 #include <qcustomplot.h>
 
+#include <array>
+
 namespace quorvane {
 
 class CachedLegendItem;
@@ -15,10 +17,20 @@ class CachedTraces;
 class PlotCanvas : public QCustomPlot {
     Q_OBJECT
 public:
+    static constexpr double min_zoom = 0.75;
+    static constexpr double max_zoom = 2.5;
+    static constexpr double zoom_step = 0.25;
+
     explicit PlotCanvas(QWidget* parent = nullptr);
 
     /// Replaces everything on the plot by `scene`, plus `overlay`, and repaints before returning.
     void render(const PlotScene& scene, const PlotOverlay& overlay = {});
+
+    /// Draws texts, line widths, marker sizes, ticks and the legend `factor` times their size
+    /// (clamped to [min_zoom, max_zoom]) and re-renders the last scene and overlay; the plot
+    /// box stays.
+    void set_zoom(double factor);
+    [[nodiscard]] double zoom() const { return zoom_factor; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -28,6 +40,9 @@ private:
     void add_graph(const QList<QPointF>& points, const QPen& pen, const QString& label);
     void add_marker(const PointMarker& marker);
     void add_overlay(const PlotOverlay& overlay);
+    void draw_shown();
+    /// Sizes of the axes and the legend that are not part of a scene.
+    void apply_zoom_to_frame();
 
     /// Takes the entries of the traces beneath out of the legend, for the scene's to go first.
     void take_overlay_entries();
@@ -39,6 +54,20 @@ private:
     std::vector<CachedLegendItem*> overlay_entries;
     QCPLayer* text_layer;
     QCPLayer* marker_layer;
+    double zoom_factor = 1.0;
+    // The scene and overlay last given to render(), drawn again on a zoom change.
+    PlotScene shown;
+    PlotOverlay shown_overlay;
+    // QCustomPlot's own sizes, scaled by the zoom.
+    struct FrameSizes {
+        // Per axis, bottom, left, top, right: QCustomPlot pads each side differently.
+        std::array<int, 4> tick_label_padding{};
+        std::array<int, 4> label_padding{};
+        QPen frame_pen;
+        QSize legend_icon;
+        int legend_icon_padding = 0;
+        QMargins legend_margins;
+    } frame_sizes;
 };
 
 }  // namespace quorvane

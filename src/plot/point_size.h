@@ -8,4 +8,7 @@ constexpr double pixels_per_point = 100.0 / 72.0;
 
 constexpr double to_pixels(double points) { return points * pixels_per_point; }
 
+/// Pixels of `points` on a canvas zoomed by `zoom` (1 is the figure's own size).
+constexpr double to_pixels(double points, double zoom) { return to_pixels(points) * zoom; }
+
 }  // namespace quorvane

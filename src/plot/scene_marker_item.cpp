@@ -5,8 +5,8 @@
 
 namespace quorvane {
 
-SceneMarkerItem::SceneMarkerItem(QCustomPlot* plot, const PointMarker& marker)
-    : QCPAbstractItem(plot), colour(marker.colour), diameter(to_pixels(marker.size)),
+SceneMarkerItem::SceneMarkerItem(QCustomPlot* plot, const PointMarker& marker, double zoom)
+    : QCPAbstractItem(plot), colour(marker.colour), diameter(to_pixels(marker.size, zoom)),
       position(createPosition(QLatin1String("centre")))
 {
     position->setType(QCPItemPosition::ptPlotCoords);

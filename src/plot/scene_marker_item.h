@@ -11,7 +11,8 @@ namespace quorvane {
 /// a marker just outside the ranges still shows the part of its disc that lies inside.
 class SceneMarkerItem : public QCPAbstractItem {
 public:
-    SceneMarkerItem(QCustomPlot* plot, const PointMarker& marker);
+    /// `zoom` scales the marker's size.
+    SceneMarkerItem(QCustomPlot* plot, const PointMarker& marker, double zoom = 1.0);
 
     double selectTest(const QPointF&, bool, QVariant* = nullptr) const override { return -1; }
 

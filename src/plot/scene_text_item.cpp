@@ -29,11 +29,11 @@ double horizontal_anchor(const QRectF& extent, HAlign align)
 
 }  // namespace
 
-SceneTextItem::SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset)
-    : QCPAbstractItem(plot), text(text), offset(offset), position(createPosition(QLatin1String("anchor")))
+SceneTextItem::SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset, double zoom)
+    : QCPAbstractItem(plot), text(text), offset(offset), zoom(zoom), position(createPosition(QLatin1String("anchor")))
 {
     font = plot->font();
-    font.setPixelSize(qRound(to_pixels(text.size)));
+    font.setPixelSize(qRound(to_pixels(text.size, zoom)));
     font.setBold(text.bold);
     setClipToAxisRect(false);
     if (text.coordinates == Coordinates::box_fraction) {
@@ -71,10 +71,10 @@ void SceneTextItem::draw(QCPPainter* painter)
     painter->translate(position->pixelPosition() + offset - alignment);
     painter->setTransform(rotation, true);
     if (text.box) {
-        const double margin = text.box->margin * to_pixels(text.size);
+        const double margin = text.box->margin * to_pixels(text.size, zoom);
         const double radius = text.box->rounded ? margin : 0.0;
         painter->setOpacity(text.box->opacity);
-        painter->setPen(QPen(text.box->edge, to_pixels(1.0)));
+        painter->setPen(QPen(text.box->edge, to_pixels(1.0, zoom)));
         painter->setBrush(text.box->fill);
         painter->drawRoundedRect(local.adjusted(-margin, -margin, margin, margin), radius, radius);
         painter->setOpacity(1.0);

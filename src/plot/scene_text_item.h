@@ -11,8 +11,9 @@ namespace quorvane {
 /// box with its own opacity, never clipped to the axis rect.
 class SceneTextItem : public QCPAbstractItem {
 public:
-    /// `offset` shifts the text by that many pixels from its anchor.
-    SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset = {});
+    /// `offset` shifts the text by that many pixels from its anchor; `zoom` scales its
+    /// font, box margin and box edge.
+    SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset = {}, double zoom = 1.0);
 
     double selectTest(const QPointF&, bool, QVariant* = nullptr) const override { return -1; }
 
@@ -23,6 +24,7 @@ private:
     Text text;
     QFont font;
     QPointF offset;
+    double zoom;
     QCPItemPosition* position;
 };
 

@@ -3,6 +3,8 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QVariant>
+#include <QWidget>
 
 namespace quorvane {
 
@@ -29,6 +31,38 @@ QFont monospace_font(int points)
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(points);
     return font;
+}
+
+namespace {
+
+// Where a widget keeps the point size it had before any scaling.
+constexpr char unscaled_size[] = "quorvane_unscaled_point_size";
+
+void scale_font(QWidget* widget, double factor)
+{
+    QVariant unscaled = widget->property(unscaled_size);
+    if (!unscaled.isValid()) {
+        if (factor == 1.0 || widget->font().pointSizeF() <= 0.0) {
+            return;
+        }
+        unscaled = widget->font().pointSizeF();
+        widget->setProperty(unscaled_size, unscaled);
+    }
+    QFont font = widget->font();
+    font.setPointSizeF(unscaled.toDouble() * factor);
+    widget->setFont(font);
+}
+
+}  // namespace
+
+void scale_fonts(QWidget* root, double factor)
+{
+    scale_font(root, factor);
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (widget->testAttribute(Qt::WA_SetFont) && !widget->isWindow()) {
+            scale_font(widget, factor);
+        }
+    }
 }
 
 }  // namespace quorvane

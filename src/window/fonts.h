@@ -3,6 +3,8 @@
 
 #include <QFont>
 
+class QWidget;
+
 namespace quorvane {
 
 /// Arial, or the closest sans-serif face installed (Liberation Sans is metric-compatible).
@@ -10,5 +12,11 @@ namespace quorvane {
 
 /// Consolas, or another fixed-pitch face: the result is always monospaced.
 [[nodiscard]] QFont monospace_font(int points);
+
+/// Sets the fonts of `root` and of every widget below it that sets its own font to
+/// `factor` times the point size each had before the first call; children that inherit
+/// their font follow `root`. Widgets added later keep the size they are made with until
+/// the next call. A factor of 1 on widgets never scaled changes nothing.
+void scale_fonts(QWidget* root, double factor);
 
 }  // namespace quorvane

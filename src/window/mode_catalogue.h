@@ -16,6 +16,13 @@ inline const QString first_order = QStringLiteral("First Order");
 inline const QString second_order = QStringLiteral("Second Order");
 inline const QString resonance = QStringLiteral("Resonance (Freq Response)");
 
+/// What a slider means, for its tooltip: «<quantity> (<minimum> to <maximum> <unit>): <effect>».
+struct SliderHelp {
+    QString quantity;  // e.g. "Damping ratio ζ"
+    QString unit;      // empty for a pure number
+    QString effect;    // what moving it does
+};
+
 /// One slider of a mode's panel.
 struct SliderDefinition {
     QString key;
@@ -23,12 +30,14 @@ struct SliderDefinition {
     double minimum;
     double maximum;
     double initial;
+    SliderHelp help;
 };
 
 struct Mode {
     QString name;
     std::vector<SliderDefinition> parameters;  // below the axis sliders, in panel order
     TimeDomainView view;                       // null for the frequency-response mode
+    QString description;                       // one line for the mode selector's tooltip
 };
 
 /// The modes in menu order.
@@ -45,5 +54,11 @@ struct Mode {
 
 /// Every slider of a mode in panel order: the axis sliders, then its parameters.
 [[nodiscard]] std::vector<SliderDefinition> all_sliders(const Mode& mode);
+
+/// The tooltip of a slider and its caption: the quantity, its range and unit, and its effect.
+[[nodiscard]] QString slider_tooltip(const SliderDefinition& slider);
+
+/// The tooltip of the mode selector: one line per mode.
+[[nodiscard]] QString mode_selector_tooltip();
 
 }  // namespace quorvane

@@ -6,8 +6,12 @@
 #include "window/double_slider.h"
 #include "window/fonts.h"
 #include "window/mode_catalogue.h"
+#include "window/panel_splitter.h"
+#include "window/quick_guide.h"
 #include "window/redraw_cycle.h"
 #include "window/slider_accessibility.h"
+#include "window/view_actions.h"
+#include "window/wheel_guard.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -16,7 +20,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace quorvane {
@@ -62,7 +65,7 @@ UniversalSystemApp::UniversalSystemApp(QMainWindow* root) : root(root), system_m
     QVBoxLayout* layout = column(central);
     build_top_bar(central);
 
-    auto* panes = new QSplitter(Qt::Horizontal, central);
+    auto* panes = new PanelSplitter(central);
     panes->setChildrenCollapsible(false);
     panes->addWidget(build_controls());
     auto* plot_pane = new QFrame(panes);
@@ -70,10 +73,8 @@ UniversalSystemApp::UniversalSystemApp(QMainWindow* root) : root(root), system_m
     canvas->resize(figure_width, figure_height);
     column(plot_pane)->addWidget(canvas);
     panes->addWidget(plot_pane);
-    panes->setStretchFactor(0, 1);
-    panes->setStretchFactor(1, 3);
     const int extra = window_width - 2 * pane_margin - controls_width - figure_width;
-    panes->setSizes({controls_width + extra / 4, figure_width + extra - extra / 4});
+    panes->set_split(controls_width + extra / 4, figure_width + extra - extra / 4);
 
     auto* pane_box = new QWidget(central);
     column(pane_box, pane_margin, pane_margin)->addWidget(panes);
@@ -81,21 +82,29 @@ UniversalSystemApp::UniversalSystemApp(QMainWindow* root) : root(root), system_m
     root->setCentralWidget(central);
 
     on_mode_change(system_mode);
+    view = new ViewActions(*this);
+    add_quick_guide_action(*this);
 }
 
 void UniversalSystemApp::build_top_bar(QWidget* parent)
 {
     auto* top_bar = new QFrame(parent);
     auto* row = new QHBoxLayout(top_bar);
-    row->setContentsMargins(pane_margin, pane_margin, pane_margin, pane_margin);
-    row->setSpacing(2 * 5);
+    // The bar's inner margin, then 5 px on either side of each widget.
+    constexpr int widget_pad = 5;
+    row->setContentsMargins(pane_margin + widget_pad, pane_margin, pane_margin, pane_margin);
+    row->setSpacing(2 * widget_pad);
     auto* prompt = new QLabel(QStringLiteral("Select Visualization:"), top_bar);
     prompt->setFont(sans_font(12, true));
     mode_menu = new QComboBox(top_bar);
     mode_menu->setAccessibleName(QStringLiteral("Visualization mode"));
     for (const Mode& mode : mode_catalogue()) {
         mode_menu->addItem(mode.name);
+        mode_menu->setItemData(mode_menu->count() - 1, mode.description, Qt::ToolTipRole);
     }
+    mode_menu->setToolTip(mode_selector_tooltip());
+    prompt->setToolTip(mode_menu->toolTip());
+    guard_against_stray_wheel(mode_menu);
     mode_menu->setCurrentText(system_mode);
     prompt->setBuddy(mode_menu);
     // Every choice rebuilds, the current mode included.
@@ -181,7 +190,7 @@ void UniversalSystemApp::add_heading(const QString& text)
 }
 
 void UniversalSystemApp::create_slider(const QString& label, const QString& key, double vmin, double vmax,
-                                       double vinit)
+                                       double vinit, const QString& tooltip)
 {
     QVBoxLayout* layout = add_panel_row(8);
     QWidget* block = layout->parentWidget();
@@ -194,6 +203,8 @@ void UniversalSystemApp::create_slider(const QString& label, const QString& key,
     slider->setObjectName(key);
     slider->setAccessibleName(label);
     caption->setBuddy(slider);
+    caption->setToolTip(tooltip);
+    slider->setToolTip(tooltip);
     QObject::connect(slider, &DoubleSlider::value_changed, slider, [this] { update_plot(); });
     sliders[key] = slider;
     slider->set_value(vinit);
@@ -209,7 +220,8 @@ void UniversalSystemApp::on_mode_change(const QString& mode)
     const Mode* chosen = find_mode(mode);
     add_heading(QStringLiteral("Graph Settings (Fixed Axes)"));
     for (const SliderDefinition& slider : axis_sliders(mode)) {
-        create_slider(slider.caption, slider.key, slider.minimum, slider.maximum, slider.initial);
+        create_slider(slider.caption, slider.key, slider.minimum, slider.maximum, slider.initial,
+                      slider_tooltip(slider));
     }
     QVBoxLayout* separator_row = add_panel_row(10);
     auto* separator = new QFrame(separator_row->parentWidget());
@@ -218,11 +230,20 @@ void UniversalSystemApp::on_mode_change(const QString& mode)
     add_heading(QStringLiteral("System Parameters"));
     if (chosen != nullptr) {
         for (const SliderDefinition& slider : chosen->parameters) {
-            create_slider(slider.caption, slider.key, slider.minimum, slider.maximum, slider.initial);
+            create_slider(slider.caption, slider.key, slider.minimum, slider.maximum, slider.initial,
+                          slider_tooltip(slider));
         }
     }
     update_plot();
     restore_tab_order();
+    scale_fonts(controls_container, panel_scale);
+}
+
+void UniversalSystemApp::set_panel_scale(double factor)
+{
+    panel_scale = factor;
+    scale_fonts(mode_menu->parentWidget(), factor);
+    scale_fonts(controls_container, factor);
 }
 
 void UniversalSystemApp::restore_tab_order()

@@ -23,6 +23,7 @@ namespace quorvane {
 
 class DoubleSlider;
 class PlotCanvas;
+class ViewActions;
 
 /// The application: lays out the main window, rebuilds the parameter panel per mode
 /// and redraws the plot and the information text on every slider change.
@@ -40,8 +41,10 @@ public:
     void show_about();
     /// Destroys every widget of the panel area and empties the registry.
     void clear_sliders();
-    /// Appends one captioned slider to the panel and sets it to `vinit` (which redraws).
-    void create_slider(const QString& label, const QString& key, double vmin, double vmax, double vinit);
+    /// Appends one captioned slider to the panel and sets it to `vinit` (which redraws);
+    /// `tooltip` goes on the slider and its caption.
+    void create_slider(const QString& label, const QString& key, double vmin, double vmax, double vinit,
+                       const QString& tooltip = QString());
     /// Rebuilds the panel for `mode` with every slider at its initial value, and redraws.
     void on_mode_change(const QString& mode);
     /// Redraws plot and information text from the registry; does nothing while a
@@ -90,6 +93,11 @@ public:
     [[nodiscard]] QMenu* curves_menu() const { return menu_curves; }
     [[nodiscard]] QMenu* help_menu() const { return menu_help; }
 
+    /// Presentation mode and zoom.
+    [[nodiscard]] ViewActions* view_actions() const { return view; }
+    /// Scales the fonts of the mode bar and the panel, the panel rebuilt per mode included.
+    void set_panel_scale(double factor);
+
 private:
     void build_top_bar(QWidget* parent);
     QWidget* build_controls();
@@ -122,6 +130,8 @@ private:
     QMenu* menu_view = nullptr;
     QMenu* menu_curves = nullptr;
     QMenu* menu_help = nullptr;
+    ViewActions* view = nullptr;
+    double panel_scale = 1.0;
     // Focusable widgets after the sliders (buttons under the information label, the plot).
     std::vector<QWidget*> focus_tail;
 };

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/quick_guide.h"
+
+#include "window/universal_system_app.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace quorvane {
+
+namespace {
+
+constexpr int guide_width = 640;
+constexpr int guide_height = 720;
+
+QDialog* make_guide_window(QMainWindow* root)
+{
+    // A dialog for its Escape-to-close; shown non-modal so the window stays usable beside it.
+    auto* guide = new QDialog(root);
+    guide->setObjectName(QStringLiteral("quick_guide"));
+    guide->setWindowTitle(QStringLiteral("Quick Guide"));
+    guide->setModal(false);
+    guide->resize(guide_width, guide_height);
+    auto* text = new QTextBrowser(guide);
+    text->setAccessibleName(QStringLiteral("Quick Guide"));
+    text->setOpenLinks(false);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text->setHtml(quick_guide_html());
+    auto* layout = new QVBoxLayout(guide);
+    layout->addWidget(text);
+    return guide;
+}
+
+}  // namespace
+
+QString quick_guide_html()
+{
+    QFile file(QStringLiteral(":/help/quick_guide.html"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+QAction* add_quick_guide_action(UniversalSystemApp& app)
+{
+    QMainWindow* root = app.main_window();
+    auto* action = new QAction(QStringLiteral("&Quick Guide"), root);
+    action->setObjectName(QStringLiteral("quick_guide"));
+    action->setShortcut(QKeySequence(Qt::Key_F1));
+    action->setStatusTip(QStringLiteral("What the modes, marks and commands mean"));
+    QMenu* help = app.help_menu();
+    help->insertAction(help->actions().isEmpty() ? nullptr : help->actions().constLast(), action);
+
+    QObject::connect(action, &QAction::triggered, root, [root] {
+        auto* guide = root->findChild<QDialog*>(QStringLiteral("quick_guide"), Qt::FindDirectChildrenOnly);
+        if (guide == nullptr) {
+            guide = make_guide_window(root);
+        }
+        guide->show();
+        guide->raise();
+        guide->activateWindow();
+    });
+    return action;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/view_actions.h"
+
+#include "plot/plot_canvas.h"
+#include "window/universal_system_app.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvane {
+
+namespace {
+
+QAction* make_action(QMainWindow* root, const QString& text, const QString& name, const QString& tip)
+{
+    auto* action = new QAction(text, root);
+    action->setObjectName(name);
+    action->setStatusTip(tip);
+    return action;
+}
+
+// Hides the plot's keyboard cursor if it is shown; false when there was none to hide.
+// SEAM: the canvas has no keyboard cursor yet; this becomes
+// `if (canvas->keyboard_cursor_shown()) { canvas->hide_cursor(); return true; } return false;`
+// once it has one.
+bool hide_keyboard_cursor(PlotCanvas*)
+{
+    return false;
+}
+
+}  // namespace
+
+ViewActions::ViewActions(UniversalSystemApp& app) : QObject(app.main_window()), app(app)
+{
+    QMainWindow* root = app.main_window();
+    presentation_action = make_action(root, QStringLiteral("&Presentation Mode"), QStringLiteral("presentation_mode"),
+                                      QStringLiteral("Full screen with large plot text; F11 or Escape leaves it"));
+    presentation_action->setCheckable(true);
+    presentation_action->setShortcut(QKeySequence(Qt::Key_F11));
+    zoom_in_action = make_action(root, QStringLiteral("Zoom &In"), QStringLiteral("zoom_in"),
+                                 QStringLiteral("Larger plot text, lines and markers"));
+    zoom_in_action->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
+    zoom_out_action = make_action(root, QStringLiteral("Zoom &Out"), QStringLiteral("zoom_out"),
+                                  QStringLiteral("Smaller plot text, lines and markers"));
+    zoom_out_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    actual_size_action = make_action(root, QStringLiteral("&Actual Size"), QStringLiteral("actual_size"),
+                                     QStringLiteral("Plot and panel at 100 %"));
+    actual_size_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    // Not in the menu: Escape only means something while presenting.
+    escape_action = make_action(root, QStringLiteral("Leave Presentation Mode"),
+                                QStringLiteral("leave_presentation_mode"), QString());
+    escape_action->setShortcut(QKeySequence(Qt::Key_Escape));
+    root->addAction(escape_action);
+
+    QMenu* menu = app.view_menu();
+    menu->addAction(presentation_action);
+    menu->addSeparator();
+    menu->addActions({zoom_in_action, zoom_out_action, actual_size_action});
+
+    connect(presentation_action, &QAction::toggled, this, [this](bool on) { set_presentation(on); });
+    connect(zoom_in_action, &QAction::triggered, this, [this] { set_zoom(zoom() + PlotCanvas::zoom_step); });
+    connect(zoom_out_action, &QAction::triggered, this, [this] { set_zoom(zoom() - PlotCanvas::zoom_step); });
+    connect(actual_size_action, &QAction::triggered, this, [this] { set_zoom(1.0); });
+    connect(escape_action, &QAction::triggered, this, [this] { escape(); });
+    update_enabled();
+}
+
+double ViewActions::zoom() const
+{
+    return app.plot_canvas()->zoom();
+}
+
+void ViewActions::set_zoom(double factor)
+{
+    const double steps = std::round(factor / PlotCanvas::zoom_step);
+    const double zoom = std::clamp(steps * PlotCanvas::zoom_step, PlotCanvas::min_zoom, PlotCanvas::max_zoom);
+    app.plot_canvas()->set_zoom(zoom);
+    app.set_panel_scale(1.0 + (zoom - 1.0) / 2.0);
+    update_enabled();
+}
+
+void ViewActions::set_presentation(bool on)
+{
+    if (on == in_presentation) {
+        return;
+    }
+    QMainWindow* root = app.main_window();
+    in_presentation = on;
+    if (on) {
+        saved_geometry = root->geometry();
+        saved_state = root->windowState();
+        saved_zoom = zoom();
+        set_zoom(presentation_zoom);
+        root->setWindowState((saved_state & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+    } else {
+        root->setWindowState(saved_state);
+        // A maximized window takes its geometry from the screen; a normal one gets its own back.
+        if (!(saved_state & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            root->setGeometry(saved_geometry);
+        }
+        set_zoom(saved_zoom);
+    }
+    // F11 toggles the action; Escape and code come here directly.
+    presentation_action->setChecked(on);
+    update_enabled();
+}
+
+void ViewActions::escape()
+{
+    if (!in_presentation) {
+        return;
+    }
+    if (!hide_keyboard_cursor(app.plot_canvas())) {
+        set_presentation(false);
+    }
+}
+
+void ViewActions::update_enabled()
+{
+    zoom_in_action->setEnabled(zoom() < PlotCanvas::max_zoom);
+    zoom_out_action->setEnabled(zoom() > PlotCanvas::min_zoom);
+    escape_action->setEnabled(in_presentation);
+}
+
+}  // namespace quorvane
