@@ -177,7 +177,7 @@ void slider_move_zoomed(benchmark::State& state, Window& window, const BenchedMo
 {
     window.app.view_actions()->set_zoom(ViewActions::presentation_zoom);
     settle();
-    slider_move(state, window, benched);
+    slider_move(state, window, benched, Extras::none);
     window.app.view_actions()->set_zoom(1.0);
     settle();
 }
