@@ -69,6 +69,9 @@ void CachedTraces::draw_traces(QCPPainter* painter, const View& view) const
 void CachedTraces::draw(QCPPainter* painter)
 {
     if (!current.traces || current.traces->empty()) {
+        // Nothing to draw: let go of the last traces' points and picture too.
+        cached = View{};
+        picture = QImage();
         return;
     }
     current.box = mParentPlot->axisRect()->rect();
