@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the real window in a chosen mode with chosen slider values and saves it as PNG.
-// Usage: window_screenshot OUT.png [MODE [KEY=VALUE | pin | characteristics ...]]
-// "pin" pins the curve of the values set so far; "characteristics" shows the characteristics.
+// Usage: window_screenshot OUT.png [MODE [KEY=VALUE | pin | characteristics | zoom=F ...]]
+// "pin" pins the curve of the values set so far; "characteristics" shows the characteristics;
+// "zoom=F" sets the plot's zoom factor.
+#include "plot/plot_canvas.h"
 #include "window/universal_system_app.h"
 
 #include <QApplication>
@@ -17,7 +19,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: window_screenshot OUT.png [MODE [KEY=VALUE | pin | characteristics ...]]\n");
+        std::fprintf(stderr, "usage: window_screenshot OUT.png [MODE [KEY=VALUE | pin | characteristics | zoom=F ...]]\n");
         return 2;
     }
     QMainWindow root;
@@ -34,6 +36,10 @@ int main(int argc, char* argv[])
     for (const QString& setting : args.mid(3)) {
         if (setting == QLatin1String("pin")) {
             app.pin_current_curve();
+            continue;
+        }
+        if (setting.startsWith(QLatin1String("zoom="))) {
+            app.plot_canvas()->set_zoom(setting.mid(5).toDouble());
             continue;
         }
         if (setting == QLatin1String("characteristics")) {
