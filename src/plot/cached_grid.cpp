@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/cached_grid.h"
 
+#include "plot/cached_traces.h"
+
 #include <cmath>
 
 namespace quorvane {
@@ -77,12 +79,16 @@ void CachedGrid::draw(QCPPainter* painter)
 {
     Lines lines = current_lines(painter);
     // Exports at other scales, and a ratio that would place the picture off the pixel
-    // grid, are drawn directly.
+    // grid, are drawn directly (and the traces beneath draw themselves).
     const double ratio = lines.pixel_ratio;
-    if (painter->modes().testFlag(QCPPainter::pmNoCaching) || painter->modes().testFlag(QCPPainter::pmVectorized) ||
-        ratio != std::round(ratio)) {
+    if (!draws_kept_pictures(painter)) {
         draw_lines(painter, lines);
         return;
+    }
+    if (beneath != nullptr && !beneath->empty()) {
+        lines.beneath_revision = beneath->revision();
+        lines.x_range = mParentPlot->xAxis->range();
+        lines.y_range = mParentPlot->yAxis->range();
     }
     if (picture.isNull() || !(lines == cached)) {
         const QRect area = lines.box.adjusted(-picture_margin, -picture_margin, picture_margin, picture_margin);
@@ -94,6 +100,9 @@ void CachedGrid::draw(QCPPainter* painter)
         picture_painter.setAntialiasing(lines.antialiased);
         picture_painter.translate(-area.topLeft());
         draw_lines(&picture_painter, lines);
+        if (lines.beneath_revision != 0) {
+            beneath->draw_traces(&picture_painter);
+        }
         picture_origin = area.topLeft();
         cached = std::move(lines);
     }

@@ -3,9 +3,12 @@
 
 #include <qcustomplot.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace quorvane {
+
+class CachedTraces;
 
 /// Draws the grids of the bottom and left axes exactly as QCustomPlot would, from a picture
 /// kept while the plot box, the ticks, the pens and the pixel ratio stay the same. Stroking
@@ -16,6 +19,10 @@ public:
     /// Takes over the grids of `plot`'s xAxis and yAxis; sits on its "grid" layer, above
     /// nothing but the plot's `background` colour.
     CachedGrid(QCustomPlot* plot, const QColor& background);
+
+    /// Also keeps `traces` (drawn above the grid lines) in the picture while they, the axis
+    /// ranges and the rest stay the same: then they are copied with the grid, not stroked.
+    void keep_traces_beneath(const CachedTraces* traces) { beneath = traces; }
 
 protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
@@ -28,6 +35,8 @@ private:
         std::vector<std::vector<double>> pixels;  // tick positions per grid
         double pixel_ratio = 1.0;
         bool antialiased = true;
+        std::uint64_t beneath_revision = 0;  // with traces beneath: theirs, and the ranges they depend on
+        QCPRange x_range, y_range;
         bool operator==(const Lines&) const = default;
     };
 
@@ -35,6 +44,7 @@ private:
     void draw_lines(QCPPainter* painter, const Lines& lines) const;
 
     std::vector<QCPAxis*> axes;  // whose grids this draws, in the grids' draw order
+    const CachedTraces* beneath = nullptr;
     QColor background;
     Lines cached;
     QImage picture;

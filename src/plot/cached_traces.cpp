@@ -14,15 +14,26 @@ constexpr double tolerance_in_device_pixels = 0.05;
 
 }  // namespace
 
+bool draws_kept_pictures(const QCPPainter* painter)
+{
+    const double ratio = painter->device()->devicePixelRatioF();
+    return !painter->modes().testFlag(QCPPainter::pmNoCaching) && !painter->modes().testFlag(QCPPainter::pmVectorized) &&
+           ratio == std::round(ratio);
+}
+
 CachedTraces::CachedTraces(QCustomPlot* plot, QCPLayer* layer) : QCPLayerable(plot)
 {
     setLayer(layer);
 }
 
-void CachedTraces::set_traces(std::shared_ptr<const std::vector<Trace>> traces, std::vector<QPen> pens)
+void CachedTraces::set_traces(std::shared_ptr<const std::vector<Trace>> new_traces, std::vector<QPen> new_pens)
 {
-    current.traces = std::move(traces);
-    current.pens = std::move(pens);
+    if (new_traces == traces && new_pens == pens) {
+        return;
+    }
+    traces = std::move(new_traces);
+    pens = std::move(new_pens);
+    ++changes;
 }
 
 QRect CachedTraces::clipRect() const
@@ -35,16 +46,26 @@ void CachedTraces::applyDefaultAntialiasingHint(QCPPainter* painter) const
     applyAntialiasingHint(painter, mAntialiased, QCP::aePlottables);
 }
 
-void CachedTraces::draw_traces(QCPPainter* painter, const View& view) const
+void CachedTraces::draw_traces(QCPPainter* painter) const
 {
+    if (empty()) {
+        return;
+    }
     const QCPAxis* x_axis = mParentPlot->xAxis;
     const QCPAxis* y_axis = mParentPlot->yAxis;
-    const double tolerance = tolerance_in_device_pixels / view.pixel_ratio;
+    const double tolerance = tolerance_in_device_pixels / painter->device()->devicePixelRatioF();
+    painter->save();
+    // Clipped as a layer clips its children: to the rect one pixel up, set before the half
+    // pixel that antialiasing shifts by (a picture painter is already shifted).
+    const bool antialiased = painter->antialiasing();
+    painter->setAntialiasing(false);
+    painter->setClipRect(clipRect().translated(0, -1), Qt::IntersectClip);
+    painter->setAntialiasing(antialiased);
     painter->setBrush(Qt::NoBrush);
     std::vector<QPointF> pixels;
     QPolygonF line;
-    for (std::size_t i = 0; i < view.traces->size() && i < view.pens.size(); ++i) {
-        const QList<QPointF>& points = (*view.traces)[i].points;
+    for (std::size_t i = 0; i < traces->size() && i < pens.size(); ++i) {
+        const QList<QPointF>& points = (*traces)[i].points;
         pixels.clear();
         pixels.reserve(std::size_t(points.size()));
         for (const QPointF& point : points) {
@@ -52,7 +73,7 @@ void CachedTraces::draw_traces(QCPPainter* painter, const View& view) const
         }
         // A non-finite vertex breaks the line, as it does a graph's.
         line.clear();
-        painter->setPen(view.pens[i]);
+        painter->setPen(pens[i]);
         for (int index : vertices_to_keep(pixels, tolerance)) {
             const QPointF& p = pixels[std::size_t(index)];
             if (std::isfinite(p.x()) && std::isfinite(p.y())) {
@@ -64,42 +85,15 @@ void CachedTraces::draw_traces(QCPPainter* painter, const View& view) const
         }
         if (line.size() > 1) painter->drawPolyline(line);
     }
+    painter->restore();
 }
 
 void CachedTraces::draw(QCPPainter* painter)
 {
-    if (!current.traces || current.traces->empty()) {
-        // Nothing to draw: let go of the last traces' points and picture too.
-        cached = View{};
-        picture = QImage();
-        return;
+    // On screen the grid's picture already holds them.
+    if (!draws_kept_pictures(painter)) {
+        draw_traces(painter);
     }
-    current.box = mParentPlot->axisRect()->rect();
-    current.x_range = mParentPlot->xAxis->range();
-    current.y_range = mParentPlot->yAxis->range();
-    current.pixel_ratio = painter->device()->devicePixelRatioF();
-    current.antialiased = painter->antialiasing();
-    // Exports at other scales, vector output, and a ratio that would place the picture off
-    // the pixel grid are drawn directly.
-    const double ratio = current.pixel_ratio;
-    if (painter->modes().testFlag(QCPPainter::pmNoCaching) || painter->modes().testFlag(QCPPainter::pmVectorized) ||
-        ratio != std::round(ratio)) {
-        draw_traces(painter, current);
-        return;
-    }
-    if (picture.isNull() || !(current == cached)) {
-        picture = QImage(current.box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        QCPPainter picture_painter(&picture);
-        picture_painter.setAntialiasing(current.antialiased);
-        picture_painter.translate(-current.box.topLeft());
-        draw_traces(&picture_painter, current);
-        cached = current;
-    }
-    // QCPPainter shifts by half a pixel while antialiasing; the picture has that shift inside.
-    painter->setAntialiasing(false);
-    painter->drawImage(current.box.topLeft(), picture);
 }
 
 }  // namespace quorvane

@@ -124,8 +124,9 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
     xAxis2->grid()->setVisible(false);
     yAxis2->grid()->setVisible(false);
     // Drawn from a kept picture: the grids are redrawn only when ticks, box or pens change.
-    new CachedGrid(this, mBackgroundBrush.color());
+    auto* grid = new CachedGrid(this, mBackgroundBrush.color());
     traces_beneath = new CachedTraces(this, layer(QStringLiteral("beneath")));
+    grid->keep_traces_beneath(traces_beneath);
     for (QCPAxis* axis : {xAxis, yAxis}) {
         QObject::connect(axis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged),
                          axis == xAxis ? xAxis2 : yAxis2, qOverload<const QCPRange&>(&QCPAxis::setRange));
