@@ -167,5 +167,23 @@ TEST_F(ViewZoom, EscapeLeavesPresentationAndOnlyThen)
     EXPECT_EQ(canvas().zoom(), 1.0);
 }
 
+TEST_F(ViewZoom, KeysReachTheActionsThroughTheWindow)
+{
+    show();
+    root.activateWindow();
+    if (!QTest::qWaitForWindowActive(&root)) GTEST_SKIP() << "the platform activates no window";
+    app->mode_selector()->setFocus();
+    QTest::keyClick(&root, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(canvas().zoom(), 1.25);
+    QTest::keyClick(&root, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(canvas().zoom(), 1.0);
+    QTest::keyClick(&root, Qt::Key_F11);
+    EXPECT_TRUE(view().presenting());
+    EXPECT_EQ(canvas().zoom(), 1.75);
+    QTest::keyClick(&root, Qt::Key_Escape);
+    EXPECT_FALSE(view().presenting());
+    EXPECT_EQ(canvas().zoom(), 1.0);
+}
+
 }  // namespace
 }  // namespace quorvane::testing
