@@ -91,5 +91,34 @@ TEST_F(CanvasBuffer, ScreenMatchesADirectExportAtEveryZoom)
     }
 }
 
+// Pinned curves are kept in the grid's picture: parameter moves must reuse it, axis changes
+// and new pins must redraw it, and clearing must leave no trace of them.
+TEST_F(CanvasBuffer, ScreenMatchesADirectExportWithPinnedCurves)
+{
+    choose_mode(second_order);
+    struct Step {
+        const char* key;  // nullptr: pin the current curve; "clear": clear the pins
+        double value;
+    };
+    const std::vector<Step> steps{{nullptr, 0.0}, {"zeta", 0.15}, {nullptr, 0.0}, {"zeta", 1.2},
+                                  {"y_max", 4.0}, {"t_max", 5.0},  {"wn", 6.0},    {nullptr, 0.0},
+                                  {"t_max", 20.0}, {"clear", 0.0}, {"zeta", 0.5}};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        std::string name = "step " + std::to_string(i);
+        if (step.key == nullptr) {
+            app->pin_current_curve();
+            name += " pin";
+        } else if (std::string(step.key) == "clear") {
+            app->clear_pins();
+            name += " clear";
+        } else {
+            app->set_slider_value(QString::fromLatin1(step.key), step.value);
+            name += std::string(" ") + step.key;
+        }
+        expect_screen_matches_export(name);
+    }
+}
+
 }  // namespace
 }  // namespace quorvane::testing
