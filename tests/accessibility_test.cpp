@@ -61,9 +61,9 @@ QString accessible_text(QWidget* widget, QAccessible::Text text)
 
 class TabOrder : public KeyboardWindow, public ::testing::WithParamInterface<QString> {};
 
-// After every panel rebuild: the selector, then the sliders top to bottom, then the pin
-// button (clearing is disabled without pins), then round again.
-TEST_P(TabOrder, VisitsTheSelectorThenTheSlidersTopToBottom)
+// After every panel rebuild: the selector, the sliders top to bottom, the pin button
+// (clearing is disabled without pins), the plot, then round again.
+TEST_P(TabOrder, VisitsTheSelectorThenTheSlidersTopToBottomThenThePlot)
 {
     choose_mode(GetParam());
     app->mode_selector()->setFocus();
@@ -72,6 +72,7 @@ TEST_P(TabOrder, VisitsTheSelectorThenTheSlidersTopToBottom)
         expected.push_back(slider.key.toStdString());
     }
     expected.push_back("pin_curve");
+    expected.push_back("plot");
     EXPECT_THAT(tab_cycle(), ElementsAreArray(expected));
 }
 
@@ -87,7 +88,7 @@ TEST_F(KeyboardWindow, ArrowKeysOnTheSelectorChangeTheModeAndKeepTheFocus)
     QTest::keyClick(selector, Qt::Key_Up);
     EXPECT_EQ(app->current_mode(), zero_order);
     EXPECT_EQ(QApplication::focusWidget(), selector);
-    EXPECT_THAT(tab_cycle(), ElementsAre("selector", "t_max", "y_max", "K", "pin_curve"));
+    EXPECT_THAT(tab_cycle(), ElementsAre("selector", "t_max", "y_max", "K", "pin_curve", "plot"));
 }
 
 struct SliderKey {

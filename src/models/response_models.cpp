@@ -112,4 +112,11 @@ double frequency_response_magnitude(double r, double K, double zeta)
     return K / std::max(denominator, kMinimumDenominator);
 }
 
+double phase_lag_degrees(double r, double zeta)
+{
+    constexpr double degrees_per_radian = 180.0 / 3.14159265358979323846;
+    // + 0.0 turns the -0 of atan2(+0, x > 0) into 0.
+    return -std::atan2(2.0 * zeta * r, 1.0 - r * r) * degrees_per_radian + 0.0;
+}
+
 }  // namespace quorvane

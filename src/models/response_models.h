@@ -32,4 +32,8 @@ namespace quorvane {
 /// The same magnification factor for one frequency ratio.
 [[nodiscard]] double frequency_response_magnitude(double r, double K, double zeta);
 
+/// Phase lag of the second-order system in degrees, -atan2(2 zeta r, 1 - r^2): from 0 at
+/// r = 0 down to -180 (-90 at r = 1 for zeta > 0). Never returns -0.
+[[nodiscard]] double phase_lag_degrees(double r, double zeta);
+
 }  // namespace quorvane

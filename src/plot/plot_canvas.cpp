@@ -27,6 +27,7 @@ constexpr double label_size = 10.0;
 const QColor grid_colour{0xB0, 0xB0, 0xB0};
 constexpr double grid_width = 0.8;
 constexpr int tick_length = 5;  // pixels at 100 %
+constexpr double focus_frame_width = 2.0;
 
 QFont plot_font(double points, double zoom = 1.0)
 {
@@ -111,6 +112,19 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
     addLayer(QStringLiteral("beneath"), layer(QStringLiteral("grid")), limAbove);
     text_layer = layer(QStringLiteral("texts"));
     marker_layer = layer(QStringLiteral("markers"));
+    // The data cursor on a layer of its own above everything, the legend included.
+    addLayer(QStringLiteral("cursor"), layer(QStringLiteral("overlay")), limAbove);
+    cursor = new CursorOverlay(this, QStringLiteral("cursor"));
+    connect(cursor, &CursorOverlay::shown_changed, this, &PlotCanvas::cursor_visibility_changed);
+    // Screen readers read the readout as the plot's description; setting it sends Qt's
+    // DescriptionChanged event, so every move or new value is announced.
+    connect(cursor, &CursorOverlay::readout_changed, this, [this](const QString& text) {
+        setAccessibleDescription(text);
+        emit cursor_readout_changed(text);
+    });
+    setAccessibleName(QStringLiteral("Plot"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
     // The paint buffers are made on the first replot, the bottom one only if none exists yet.
     mPaintBuffers.clear();
     mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(
@@ -209,6 +223,62 @@ void PlotCanvas::paintEvent(QPaintEvent*)
     }
     for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer : std::as_const(mPaintBuffers)) {
         buffer->draw(&painter);
+    }
+    if (hasFocus()) {
+        painter.setAntialiasing(false);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), focus_frame_width));
+        painter.drawRect(QRectF(rect()).adjusted(1.0, 1.0, -1.0, -1.0));
+    }
+}
+
+bool PlotCanvas::event(QEvent* event)
+{
+    // The cursor's keys win over shortcuts while the plot has the focus.
+    if (event->type() == QEvent::ShortcutOverride && cursor->key(*static_cast<QKeyEvent*>(event), false)) {
+        event->accept();
+        return true;
+    }
+    return QCustomPlot::event(event);
+}
+
+void PlotCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    QCustomPlot::mouseMoveEvent(event);
+    cursor->pointer_moved(event->position());
+}
+
+void PlotCanvas::leaveEvent(QEvent* event)
+{
+    QCustomPlot::leaveEvent(event);
+    cursor->pointer_left();
+}
+
+void PlotCanvas::keyPressEvent(QKeyEvent* event)
+{
+    if (!cursor->key(*event)) {
+        QCustomPlot::keyPressEvent(event);
+    }
+}
+
+void PlotCanvas::focusOutEvent(QFocusEvent* event)
+{
+    QCustomPlot::focusOutEvent(event);
+    // A menu or another window taking the focus for a while gives it back to the plot.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+        cursor->focus_lost();
+    }
+}
+
+void PlotCanvas::set_cursor_curve(Eigen::ArrayXd x, Eigen::ArrayXd y, ReadoutSource readout)
+{
+    cursor->set_curve(std::move(x), std::move(y), std::move(readout));
+}
+
+void PlotCanvas::show_keyboard_cursor()
+{
+    if (!cursor->shown()) {
+        cursor->show_in_middle();
     }
 }
 

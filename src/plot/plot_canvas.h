@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "plot/cursor_overlay.h"
 #include "plot/plot_overlay.h"
 #include "plot/plot_scene.h"
 
@@ -32,9 +33,33 @@ public:
     void set_zoom(double factor);
     [[nodiscard]] double zoom() const { return zoom_factor; }
 
+    /// Gives the data cursor the curve it reads: samples and readout. A shown cursor keeps
+    /// its x and follows the new curve in the next replot (render() makes one).
+    void set_cursor_curve(Eigen::ArrayXd x, Eigen::ArrayXd y, ReadoutSource readout);
+    [[nodiscard]] bool cursor_shown() const { return cursor->shown(); }
+    [[nodiscard]] bool keyboard_cursor_shown() const { return cursor->keyboard_shown(); }
+    /// Hides the cursor, whether the mouse or the keyboard placed it.
+    void hide_cursor() { cursor->hide(); }
+    /// Shows a keyboard cursor at the sample nearest `x` (or moves it there).
+    void show_cursor_at(double x) { cursor->show_at(x, CursorOverlay::Kind::keyboard); }
+    /// Shows a keyboard cursor at the middle of the x range unless a cursor shows already.
+    void show_keyboard_cursor();
+    [[nodiscard]] const CursorOverlay& data_cursor() const { return *cursor; }
+
+signals:
+    /// The data cursor appeared or disappeared.
+    void cursor_visibility_changed(bool shown);
+    /// The readout's text changed, lines separated by '\n' (empty: hidden).
+    void cursor_readout_changed(const QString& text);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void add_graph(const QList<QPointF>& points, const QPen& pen, const QString& label);
@@ -68,6 +93,7 @@ private:
         int legend_icon_padding = 0;
         QMargins legend_margins;
     } frame_sizes;
+    CursorOverlay* cursor;
 };
 
 }  // namespace quorvane

@@ -3,6 +3,8 @@
 
 #include "plot/plot_canvas.h"
 #include "window/characteristics.h"
+#include "window/cursor_actions.h"
+#include "window/cursor_readout.h"
 #include "window/double_slider.h"
 #include "window/fonts.h"
 #include "window/mode_catalogue.h"
@@ -80,6 +82,10 @@ UniversalSystemApp::UniversalSystemApp(QMainWindow* root) : root(root), system_m
     column(pane_box, pane_margin, pane_margin)->addWidget(panes);
     layout->addWidget(pane_box, 1);
     root->setCentralWidget(central);
+
+    canvas->setObjectName(QStringLiteral("plot"));
+    focus_tail.push_back(canvas);  // last: after the sliders and anything under them
+    add_cursor_actions(*this);
 
     on_mode_change(system_mode);
     view = new ViewActions(*this);
@@ -213,6 +219,7 @@ void UniversalSystemApp::create_slider(const QString& label, const QString& key,
 
 void UniversalSystemApp::on_mode_change(const QString& mode)
 {
+    canvas->hide_cursor();
     clear_sliders();
     // Pins hold the old mode's parameters; the sliders reset, and so do they.
     pins.clear();
@@ -277,6 +284,9 @@ void UniversalSystemApp::update_plot()
         characteristics_display->setText(block);
         characteristics_display->setAccessibleDescription(block);
     }
+    // A shown cursor follows the new curve within the render's replot.
+    canvas->set_cursor_curve(redraw->curve.x, redraw->curve.y,
+                             cursor_readout_source(system_mode, values, pins.pins()));
     canvas->render(redraw->scene, overlay);
     info_var = std::move(redraw->info);
     info_display->setText(info_var);

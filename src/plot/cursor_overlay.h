@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The data cursor: a vertical line at a sample of the main curve, a ring on the curve and a
+// readout box beside it, drawn on a layer of its own above everything else.
+#pragma once
+
+#include <Eigen/Core>
+#include <QColor>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <qcustomplot.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QKeyEvent;
+
+namespace quorvane {
+
+/// One line of the readout; a valid `swatch` draws a small square of that colour before it.
+struct ReadoutLine {
+    QString text;
+    QColor swatch;
+    bool operator==(const ReadoutLine&) const = default;
+};
+
+/// The readout for sample `index` of the curve, at (x, y).
+using ReadoutSource = std::function<std::vector<ReadoutLine>(Eigen::Index index, double x, double y)>;
+
+/// Index of the sample of the ascending `x` nearest `value`; ties go to the lower index.
+/// Assumes `x` is not empty.
+[[nodiscard]] Eigen::Index nearest_sample(const Eigen::ArrayXd& x, double value);
+
+/// Where the cursor's parts go on a canvas, in widget pixels.
+struct CursorGeometry {
+    QLineF line;          // across the plot box
+    QPointF ring_centre;  // on the curve, or on the box's edge when the curve leaves the box
+    bool ring_shown = false;
+    double ring_radius = 0.0;
+    QRectF readout;
+};
+
+/// Places the readout box of `size` beside the ring at `ring` (right and above it by
+/// preference) so that it stays inside `canvas` and keeps clear of the ring.
+[[nodiscard]] QRectF place_readout(QPointF ring, double ring_radius, QSizeF size, const QRectF& canvas);
+
+/// The cursor of one canvas. It draws on its own layer, which is buffered only while the
+/// cursor shows, and moves by replotting that layer alone.
+class CursorOverlay : public QCPLayerable {
+    Q_OBJECT
+public:
+    enum class Kind { mouse, keyboard };
+
+    /// Puts the overlay on `plot`'s layer `layer_name`, which must exist and be the top one.
+    CursorOverlay(QCustomPlot* plot, const QString& layer_name);
+
+    /// Takes the curve to read. A shown cursor keeps its x, snapped to the nearest new sample
+    /// (the last one when the x range shrank below it); nothing is replotted here.
+    void set_curve(Eigen::ArrayXd x, Eigen::ArrayXd y, ReadoutSource readout);
+
+    [[nodiscard]] bool shown() const { return sample.has_value(); }
+    [[nodiscard]] bool keyboard_shown() const { return shown() && kind == Kind::keyboard; }
+    /// The sample the cursor is at; empty while hidden.
+    [[nodiscard]] std::optional<Eigen::Index> current_sample() const { return sample; }
+    /// The readout as drawn, one entry per line; empty while hidden.
+    [[nodiscard]] QStringList readout_text() const;
+    /// Where the parts are drawn with the current axes; meaningless while hidden.
+    [[nodiscard]] CursorGeometry geometry() const;
+
+    /// Shows the cursor (or moves it) at the sample nearest `x`, as `how`. Without a curve
+    /// it does nothing.
+    void show_at(double x, Kind how);
+    /// Shows a keyboard cursor at the sample nearest the middle of the x range.
+    void show_in_middle();
+    void hide();
+
+    /// Pointer moved to `position` (widget pixels): follows it inside the plot box, and
+    /// hides a mouse cursor outside it.
+    void pointer_moved(QPointF position);
+    /// Pointer left the canvas: a mouse cursor hides.
+    void pointer_left();
+    /// Focus left the canvas: a keyboard cursor hides.
+    void focus_lost();
+    /// Left/Right (Shift: ten times the step), Home, End and, while shown, Escape.
+    /// Returns whether the key is one of them (and was acted on when `act`).
+    bool key(const QKeyEvent& event, bool act = true);
+
+signals:
+    /// The cursor appeared or disappeared.
+    void shown_changed(bool shown);
+    /// The readout text changed (a move, or a new curve under a fixed x).
+    void readout_changed(const QString& text);
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
+    void draw(QCPPainter* painter) override;
+
+private:
+    /// Moves to `index` and refreshes the readout; replots the layer (fully on a show).
+    void go_to(Eigen::Index index, Kind how);
+    void refresh_readout();
+    [[nodiscard]] QSizeF readout_size() const;
+
+    Eigen::ArrayXd xs;
+    Eigen::ArrayXd ys;
+    ReadoutSource source;
+    std::optional<Eigen::Index> sample;
+    double anchor_x = 0.0;  // the x the user chose; kept across new curves
+    Kind kind = Kind::mouse;
+    std::vector<ReadoutLine> lines;
+};
+
+}  // namespace quorvane

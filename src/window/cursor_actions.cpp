@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/cursor_actions.h"
+
+#include "plot/plot_canvas.h"
+#include "window/universal_system_app.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+
+namespace quorvane {
+
+QAction* add_cursor_actions(UniversalSystemApp& app)
+{
+    PlotCanvas* canvas = app.plot_canvas();
+    QMenu* menu = app.curves_menu();
+    menu->addSeparator();
+    auto* show = new QAction(QStringLiteral("Show &Cursor"), app.main_window());
+    show->setObjectName(QStringLiteral("show_cursor"));
+    show->setCheckable(true);
+    show->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    show->setStatusTip(QStringLiteral("Read values off the curve; arrow keys move the cursor, Escape hides it"));
+    QObject::connect(show, &QAction::triggered, canvas, [canvas](bool checked) {
+        if (checked) {
+            canvas->setFocus(Qt::ShortcutFocusReason);
+            canvas->show_keyboard_cursor();
+        } else {
+            canvas->hide_cursor();
+        }
+    });
+    QObject::connect(canvas, &PlotCanvas::cursor_visibility_changed, show, &QAction::setChecked);
+    menu->addAction(show);
+    return show;
+}
+
+}  // namespace quorvane
