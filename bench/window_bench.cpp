@@ -7,6 +7,8 @@
 // `--pixel-ratio=N` (N > 1) only the slider movements run, on a
 // screen of that device pixel ratio, named hidpi_slider/<mode>. With `--moves=N` each slider
 // benchmark makes exactly N movements (the same ones on every run, for a profiler to compare).
+// slider_move_cursor/<mode> is the slider movement with a data cursor shown, and
+// cursor_move/<mode> one move of that cursor.
 #include "io/app_files.h"
 #include "io/figure_export.h"
 #include "io/scenario.h"
@@ -131,10 +133,11 @@ void startup_shown(benchmark::State& state)
 }
 
 // What else the plot shows while the slider moves.
-enum class Extras { none, six_pins, characteristics };
+enum class Extras { none, six_pins, characteristics, cursor };
 
 // One movement of the mode's parameter slider to a value not used before; it returns once
-// the canvas has rendered (the canvas replots with an immediate repaint).
+// the canvas has rendered (the canvas replots with an immediate repaint). With the cursor, a
+// keyboard data cursor shows in the middle of the plot throughout.
 void slider_move(benchmark::State& state, Window& window, const BenchedMode& benched, Extras extras)
 {
     choose_mode(window.app, benched.mode);
@@ -151,6 +154,10 @@ void slider_move(benchmark::State& state, Window& window, const BenchedMode& ben
         }
     }
     window.app.set_characteristics_shown(extras == Extras::characteristics);
+    PlotCanvas* plot = window.app.plot_canvas();
+    if (extras == Extras::cursor) {
+        plot->show_keyboard_cursor();
+    }
     // A few movements first, so that the measured ones find font and glyph caches warm.
     long n = 0;
     for (; n < 3; ++n) {
@@ -165,11 +172,67 @@ void slider_move(benchmark::State& state, Window& window, const BenchedMode& ben
     if (window.app.redraw_count() - redraws != n - warm_ups) {
         state.SkipWithError("a movement did not redraw");
     }
+    if (extras == Extras::cursor && !plot->cursor_shown()) {
+        state.SkipWithError("the cursor did not stay");
+    }
     window.app.clear_pins();
     window.app.set_characteristics_shown(false);
-    const PlotCanvas* canvas = window.app.plot_canvas();
-    state.counters["pixel_ratio"] = canvas->devicePixelRatioF();
-    state.SetLabel("canvas " + std::to_string(canvas->width()) + "x" + std::to_string(canvas->height()));
+    plot->hide_cursor();
+    state.counters["pixel_ratio"] = plot->devicePixelRatioF();
+    state.SetLabel("canvas " + std::to_string(plot->width()) + "x" + std::to_string(plot->height()));
+}
+
+/// Counts the paint events a widget receives while it lives.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget* widget) : watched(widget) { widget->installEventFilter(this); }
+    ~PaintCounter() override { watched->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    QWidget* watched;
+    long count = 0;
+};
+
+// One measured cursor move, out of line for a profiler as measured_move is.
+[[gnu::noinline]] void measured_cursor_move(PlotCanvas& plot, double x, const long& paints)
+{
+    const long before = paints;
+    plot.show_cursor_at(x);
+    // The move asks for a repaint of the areas it touched; run the event loop until painted.
+    for (int round = 0; round < 10000 && paints == before; ++round) {
+        QCoreApplication::processEvents();
+    }
+}
+
+// One move of the data cursor to an x not used before, until the canvas has repainted: the
+// cursor's layer is redrawn alone and the canvas repaints where the cursor was and is.
+void cursor_move(benchmark::State& state, Window& window, const BenchedMode& benched)
+{
+    choose_mode(window.app, benched.mode);
+    settle();
+    PlotCanvas* plot = window.app.plot_canvas();
+    const double x_limit = window.app.slider_value(QStringLiteral("t_max"));
+    plot->show_cursor_at(0.0);  // the moves go elsewhere: fraction() is never 0
+    settle();
+    int full_replots = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(plot, &QCustomPlot::beforeReplot, plot, [&full_replots] { ++full_replots; });
+    PaintCounter paints(plot);
+    long n = 0;
+    for (auto _ : state) {
+        measured_cursor_move(*plot, x_limit * fraction(n++), paints.count);
+    }
+    settle();
+    QObject::disconnect(counting);
+    if (full_replots != 0) {
+        state.SkipWithError("a cursor move replotted everything");
+    } else if (paints.count < n) {
+        state.SkipWithError("a cursor move was not painted");
+    }
+    plot->hide_cursor();
+    state.SetLabel("canvas " + std::to_string(plot->width()) + "x" + std::to_string(plot->height()));
 }
 
 // The same movement with the plot at the presentation zoom (texts, lines and markers at 175 %).
@@ -302,6 +365,7 @@ int main(int argc, char** argv)
     if (pixel_ratio == 1.0) {
         slider_benchmarks.emplace_back("slider_move_pinned/", Extras::six_pins);
         slider_benchmarks.emplace_back("slider_move_characteristics/", Extras::characteristics);
+        slider_benchmarks.emplace_back("slider_move_cursor/", Extras::cursor);
     }
     for (const auto& [prefix, extras] : slider_benchmarks) {
         for (const BenchedMode& benched : benched_modes) {
@@ -321,6 +385,11 @@ int main(int argc, char** argv)
             if (moves > 0) {
                 move->Iterations(moves);
             }
+        }
+        for (const BenchedMode& benched : benched_modes) {
+            benchmark::RegisterBenchmark((std::string("cursor_move/") + benched.name).c_str(), cursor_move,
+                                         std::ref(window), benched)
+                ->Unit(benchmark::kMillisecond);
         }
         for (const BenchedMode& benched : benched_modes) {
             benchmark::RegisterBenchmark((std::string("mode_change/") + benched.name).c_str(), mode_change,

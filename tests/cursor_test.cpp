@@ -8,10 +8,12 @@
 #include "window/cursor_readout.h"
 #include "window/mode_catalogue.h"
 #include "window/number_format.h"
+#include "window/view_actions.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QSet>
 #include <QSignalSpy>
@@ -377,6 +379,33 @@ TEST_F(CursorWindow, MovingTheCursorReplotsOnlyItsLayer)
     EXPECT_EQ(canvas->layer(QStringLiteral("cursor"))->mode(), QCPLayer::lmLogical);
 }
 
+// Moves clear only where the cursor was and repaint only where it was and is: after many
+// moves the window shows exactly what a cursor shown afresh at that place shows.
+TEST_F(CursorWindow, MovesLeaveNoTraceOnTheCanvasOrTheScreen)
+{
+    const auto screen = [&] {
+        QCoreApplication::processEvents();
+        return QGuiApplication::primaryScreen()->grabWindow(root.winId()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    };
+    canvas->setFocus();
+    press(Qt::Key_Home);
+    for (int i = 0; i < 12; ++i) {
+        press(Qt::Key_Right, Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+    }
+    press(Qt::Key_Left);
+    const QImage moved = grab_canvas(*canvas);
+    const QImage moved_screen = screen();
+    const Eigen::Index at = sample();
+    press(Qt::Key_Escape);
+    canvas->show_cursor_at(app->last_curve().x[at]);
+    EXPECT_TRUE(grab_canvas(*canvas) == moved);
+    ASSERT_FALSE(moved_screen.isNull());
+    root.repaint();
+    EXPECT_TRUE(screen() == moved_screen);
+}
+
 // Drawn above everything: its line crosses the legend, and its box shows beside the ring.
 TEST_F(CursorWindow, LineRingAndBoxAreDrawnAboveTheLegendAndInsideTheCanvas)
 {
@@ -394,6 +423,18 @@ TEST_F(CursorWindow, LineRingAndBoxAreDrawnAboveTheLegendAndInsideTheCanvas)
     EXPECT_TRUE(geometry.ring_shown);
     EXPECT_TRUE(QRectF(canvas->rect()).contains(geometry.readout));
     EXPECT_TRUE(colour_near(with, geometry.readout.center(), Qt::black, 8, 60));  // text
+}
+
+// The readout is set in the plot's font, which the zoom scales.
+TEST_F(CursorWindow, ReadoutGrowsWithTheZoom)
+{
+    canvas->show_cursor_at(2.0);
+    const QSizeF at_100 = canvas->data_cursor().geometry().readout.size();
+    app->view_actions()->set_zoom(ViewActions::presentation_zoom);
+    const QSizeF at_175 = canvas->data_cursor().geometry().readout.size();
+    EXPECT_GT(at_175.height(), 1.5 * at_100.height());
+    EXPECT_GT(at_175.width(), 1.5 * at_100.width());
+    EXPECT_TRUE(canvas->cursor_shown());
 }
 
 class CursorBoxPlacement : public CursorWindow, public ::testing::WithParamInterface<QString> {};

@@ -57,6 +57,42 @@ QRectF place_readout(QPointF ring, double radius, QSizeF size, const QRectF& can
     return {QPointF(left, top), size};
 }
 
+CursorPaintBuffer::CursorPaintBuffer(const QSize& size, double pixel_ratio, std::function<QRegion()> painted)
+    : QCPPaintBufferPixmap(size, pixel_ratio), painted(std::move(painted))
+{
+    mBuffer.fill(Qt::transparent);
+}
+
+void CursorPaintBuffer::reallocateBuffer()
+{
+    QCPPaintBufferPixmap::reallocateBuffer();
+    mBuffer.fill(Qt::transparent);
+    drawn = QRegion();
+}
+
+void CursorPaintBuffer::clear(const QColor& colour)
+{
+    if (!drawn.isEmpty()) {
+        QPainter painter(&mBuffer);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);  // the pixmap scales by its own ratio
+        for (const QRect& rect : drawn) {
+            painter.fillRect(rect, colour);
+        }
+    }
+    drawn = painted() & QRect(QPoint(0, 0), mSize);
+}
+
+void CursorPaintBuffer::draw(QCPPainter* painter) const
+{
+    if (painter == nullptr || !painter->isActive()) {
+        return;
+    }
+    for (const QRect& rect : drawn) {
+        const QRectF source(QPointF(rect.topLeft()) * mDevicePixelRatio, QSizeF(rect.size()) * mDevicePixelRatio);
+        painter->drawPixmap(QRectF(rect), mBuffer, source);
+    }
+}
+
 CursorOverlay::CursorOverlay(QCustomPlot* plot, const QString& layer_name) : QCPLayerable(plot, layer_name)
 {
     // Logical while hidden: a buffered layer costs a full-size clear and blend per replot.
@@ -119,8 +155,12 @@ void CursorOverlay::go_to(Eigen::Index index, Kind how)
     if (!was_shown) {
         layer()->setMode(QCPLayer::lmBuffered);
     }
-    // After a change of mode the buffers are set up again, so this replots everything once.
-    layer()->replot();
+    // Showing changes the layer's mode: the buffers are set up again in a full replot.
+    if (!was_shown || !replot_layer) {
+        layer()->replot();
+    } else {
+        replot_layer();
+    }
     if (!was_shown) {
         emit shown_changed(true);
     }
@@ -146,9 +186,28 @@ void CursorOverlay::refresh_readout()
         lines = source(*sample, xs[*sample], ys[*sample]);
     }
     const QString after = readout_text().join('\n');
-    if (after != before) {
-        emit readout_changed(after);
+    if (after == before) {
+        return;
     }
+    lay_out_readout();
+    emit readout_changed(after);
+}
+
+void CursorOverlay::lay_out_readout()
+{
+    const QFont font = mParentPlot->font();
+    const QFontMetricsF metrics(font);
+    line_height = std::ceil(metrics.height());
+    swatch_side = std::round(metrics.ascent() * 0.8);
+    line_texts.clear();
+    double width = 0.0;
+    for (const ReadoutLine& line : lines) {
+        QStaticText& text = line_texts.emplace_back(line.text);
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), font);
+        width = std::max(width, text.size().width() + (line.swatch.isValid() ? swatch_side + swatch_gap : 0.0));
+    }
+    readout_size = QSizeF(std::ceil(width) + 2 * padding, line_height * double(lines.size()) + 2 * padding);
 }
 
 void CursorOverlay::pointer_moved(QPointF position)
@@ -217,20 +276,6 @@ bool CursorOverlay::key(const QKeyEvent& event, bool act)
     }
 }
 
-QSizeF CursorOverlay::readout_size() const
-{
-    const QFontMetricsF metrics(mParentPlot->font());
-    double width = 0.0;
-    for (const ReadoutLine& line : lines) {
-        double line_width = metrics.horizontalAdvance(line.text);
-        if (line.swatch.isValid()) {
-            line_width += metrics.ascent() + swatch_gap;
-        }
-        width = std::max(width, line_width);
-    }
-    return {std::ceil(width) + 2 * padding, metrics.height() * double(lines.size()) + 2 * padding};
-}
-
 CursorGeometry CursorOverlay::geometry() const
 {
     CursorGeometry geometry;
@@ -245,9 +290,26 @@ CursorGeometry CursorOverlay::geometry() const
     geometry.ring_radius = ring_radius;
     geometry.ring_shown = std::isfinite(y) && y >= box.top() - ring_radius && y <= box.bottom() + ring_radius;
     geometry.ring_centre = QPointF(x, std::isfinite(y) ? std::clamp(y, box.top(), box.bottom()) : box.bottom());
-    geometry.readout = place_readout(geometry.ring_centre, ring_radius, readout_size(),
-                                     QRectF(mParentPlot->rect()));
+    // On whole pixels, so that its edge is sharp without antialiasing.
+    const QRectF readout = place_readout(geometry.ring_centre, ring_radius, readout_size, QRectF(mParentPlot->rect()));
+    geometry.readout = QRectF(QPointF(std::floor(readout.left()), std::floor(readout.top())), readout_size);
     return geometry;
+}
+
+QRegion CursorOverlay::painted_region() const
+{
+    if (!sample) {
+        return {};
+    }
+    // All drawn on whole pixels (see draw()); the ring's picture is up to half a pixel off
+    // its centre on each side.
+    const CursorGeometry geometry = this->geometry();
+    const QLineF& line = geometry.line;
+    QRegion region(QRectF(line.x1(), line.y1(), 1.0, line.y2() - line.y1()).toAlignedRect());
+    const double r = std::ceil(geometry.ring_radius + 3.0);
+    region += QRectF(geometry.ring_centre - QPointF(r, r), QSizeF(2 * r + 1, 2 * r + 1)).toAlignedRect();
+    region += geometry.readout.toAlignedRect();
+    return region;
 }
 
 void CursorOverlay::applyDefaultAntialiasingHint(QCPPainter* painter) const
@@ -255,42 +317,61 @@ void CursorOverlay::applyDefaultAntialiasingHint(QCPPainter* painter) const
     painter->setAntialiasing(true);
 }
 
+const QImage& CursorOverlay::ring_picture(double pixel_ratio)
+{
+    if (ring.isNull() || ring.devicePixelRatio() != pixel_ratio) {
+        const int side = 2 * int(std::ceil(ring_radius + 2.0)) + 1;  // odd: centred on a pixel
+        ring = QImage(QSize(side, side) * pixel_ratio, QImage::Format_ARGB32_Premultiplied);
+        ring.setDevicePixelRatio(pixel_ratio);
+        ring.fill(Qt::transparent);
+        QPainter painter(&ring);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPointF centre(0.5 * side, 0.5 * side);
+        // A white halo keeps the ring visible on the curve it sits on.
+        painter.setPen(QPen(Qt::white, 3.5));
+        painter.drawEllipse(centre, ring_radius, ring_radius);
+        painter.setPen(QPen(ring_colour, 1.5));
+        painter.drawEllipse(centre, ring_radius, ring_radius);
+    }
+    return ring;
+}
+
+// Drawn on whole pixels without antialiasing, from a kept ring picture and laid-out texts:
+// a move must cost next to nothing.
 void CursorOverlay::draw(QCPPainter* painter)
 {
-    if (!sample) {
+    // A reading aid on screen, not part of the figure: exported pictures leave it out.
+    if (!sample || painter->modes().testFlag(QCPPainter::pmNoCaching)) {
         return;
     }
     const CursorGeometry geometry = this->geometry();
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(line_colour, 1.0));
-    painter->drawLine(geometry.line);
+    painter->setAntialiasing(false);
+    const QLineF& line = geometry.line;
+    painter->fillRect(QRectF(line.x1(), line.y1(), 1.0, line.y2() - line.y1()), line_colour);
     if (geometry.ring_shown) {
-        // A white halo keeps the ring visible on the curve it sits on.
-        painter->setPen(QPen(Qt::white, 3.5));
-        painter->drawEllipse(geometry.ring_centre, ring_radius, ring_radius);
-        painter->setPen(QPen(ring_colour, 1.5));
-        painter->drawEllipse(geometry.ring_centre, ring_radius, ring_radius);
+        const QImage& picture = ring_picture(painter->device()->devicePixelRatioF());
+        const double half = std::floor(0.5 * picture.deviceIndependentSize().width());
+        painter->drawImage(QPointF(geometry.ring_centre.x() - half, std::round(geometry.ring_centre.y()) - half),
+                           picture);
     }
 
     const QRectF& box = geometry.readout;
-    painter->setPen(QPen(box_edge, 1.0));
-    painter->setBrush(box_fill);
-    painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3.0, 3.0);
-    const QFontMetricsF metrics(mParentPlot->font());
+    painter->fillRect(box, box_fill);
+    painter->setPen(QPen(box_edge, 0.0));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(box.adjusted(0.0, 0.0, -1.0, -1.0));
+    painter->setPen(text_colour);
     painter->setFont(mParentPlot->font());
-    double baseline = box.top() + padding + metrics.ascent();
-    for (const ReadoutLine& line : lines) {
+    double top = box.top() + padding;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         double left = box.left() + padding;
-        if (line.swatch.isValid()) {
-            const double side = metrics.ascent() * 0.8;
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(line.swatch);
-            painter->drawRect(QRectF(left, baseline - side, side, side));
-            left += metrics.ascent() + swatch_gap;
+        if (lines[i].swatch.isValid()) {
+            const double swatch_top = top + std::round(0.5 * (line_height - swatch_side));
+            painter->fillRect(QRectF(left, swatch_top, swatch_side, swatch_side), lines[i].swatch);
+            left += swatch_side + swatch_gap;
         }
-        painter->setPen(text_colour);
-        painter->drawText(QPointF(left, baseline), line.text);
-        baseline += metrics.height();
+        painter->drawStaticText(QPointF(left, top), line_texts[i]);
+        top += line_height;
     }
 }
 

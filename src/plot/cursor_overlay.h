@@ -6,7 +6,9 @@
 #include <Eigen/Core>
 #include <QColor>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
+#include <QStaticText>
 #include <QStringList>
 #include <qcustomplot.h>
 
@@ -45,6 +47,26 @@ struct CursorGeometry {
 /// preference) so that it stays inside `canvas` and keeps clear of the ring.
 [[nodiscard]] QRectF place_readout(QPointF ring, double ring_radius, QSizeF size, const QRectF& canvas);
 
+/// The paint buffer of the cursor's layer. The layer holds nothing but the cursor, so both
+/// clearing it and drawing it onto the canvas touch only the area the cursor covers, not a
+/// full-size transparent picture. `painted` gives that area for the cursor about to be drawn.
+class CursorPaintBuffer : public QCPPaintBufferPixmap {
+public:
+    CursorPaintBuffer(const QSize& size, double pixel_ratio, std::function<QRegion()> painted);
+
+    void clear(const QColor& colour) override;
+    void draw(QCPPainter* painter) const override;
+    /// Widget pixels that hold the cursor since the last clear.
+    [[nodiscard]] const QRegion& drawn_region() const { return drawn; }
+
+protected:
+    void reallocateBuffer() override;
+
+private:
+    std::function<QRegion()> painted;
+    QRegion drawn;  // widget pixels holding something; all else is transparent
+};
+
 /// The cursor of one canvas. It draws on its own layer, which is buffered only while the
 /// cursor shows, and moves by replotting that layer alone.
 class CursorOverlay : public QCPLayerable {
@@ -67,6 +89,9 @@ public:
     [[nodiscard]] QStringList readout_text() const;
     /// Where the parts are drawn with the current axes; meaningless while hidden.
     [[nodiscard]] CursorGeometry geometry() const;
+    /// Widget pixels the cursor covers with the current axes, antialiasing included; empty
+    /// while hidden.
+    [[nodiscard]] QRegion painted_region() const;
 
     /// Shows the cursor (or moves it) at the sample nearest `x`, as `how`. Without a curve
     /// it does nothing.
@@ -74,6 +99,17 @@ public:
     /// Shows a keyboard cursor at the sample nearest the middle of the x range.
     void show_in_middle();
     void hide();
+
+    /// Lays the readout out again in the plot's current font (after the font changed).
+    void lay_out_readout();
+    /// Replaces how a move redraws the layer (by default its QCPLayer::replot()).
+    void set_layer_replot(std::function<void()> replot) { replot_layer = std::move(replot); }
+    /// Draws the cursor as its layer would.
+    void paint(QCPPainter* painter)
+    {
+        applyDefaultAntialiasingHint(painter);
+        draw(painter);
+    }
 
     /// Pointer moved to `position` (widget pixels): follows it inside the plot box, and
     /// hides a mouse cursor outside it.
@@ -100,7 +136,8 @@ private:
     /// Moves to `index` and refreshes the readout; replots the layer (fully on a show).
     void go_to(Eigen::Index index, Kind how);
     void refresh_readout();
-    [[nodiscard]] QSizeF readout_size() const;
+    /// The ring with its halo, drawn once per pixel ratio.
+    [[nodiscard]] const QImage& ring_picture(double pixel_ratio);
 
     Eigen::ArrayXd xs;
     Eigen::ArrayXd ys;
@@ -109,6 +146,13 @@ private:
     double anchor_x = 0.0;  // the x the user chose; kept across new curves
     Kind kind = Kind::mouse;
     std::vector<ReadoutLine> lines;
+    std::function<void()> replot_layer;
+    // Laid out once per readout, not on every move.
+    std::vector<QStaticText> line_texts;
+    QSizeF readout_size;
+    double line_height = 0.0;
+    double swatch_side = 0.0;
+    QImage ring;
 };
 
 }  // namespace quorvane

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 namespace quorvane {
 
 namespace {
@@ -122,6 +124,18 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
         setAccessibleDescription(text);
         emit cursor_readout_changed(text);
     });
+    // While only the cursor's layer is buffered, its buffer is one that clears and draws
+    // just the cursor; replot() sets the buffers up after beforeReplot.
+    connect(this, &QCustomPlot::beforeReplot, this, [this] {
+        if (mPaintBuffers.size() == 1 && cursor->layer()->mode() == QCPLayer::lmBuffered &&
+            std::count_if(mLayers.cbegin(), mLayers.cend(),
+                          [](const QCPLayer* l) { return l->mode() == QCPLayer::lmBuffered; }) == 1) {
+            mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(new CursorPaintBuffer(
+                viewport().size(), bufferDevicePixelRatio(), [this] { return cursor->painted_region(); })));
+            cursor_buffer = mPaintBuffers.last();
+        }
+    });
+    cursor->set_layer_replot([this] { replot_cursor(); });
     setAccessibleName(QStringLiteral("Plot"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -234,6 +248,9 @@ void PlotCanvas::paintEvent(QPaintEvent*)
 
 bool PlotCanvas::event(QEvent* event)
 {
+    if (event->type() == QEvent::FontChange && cursor != nullptr) {
+        cursor->lay_out_readout();  // the zoom changes the plot's font
+    }
     // The cursor's keys win over shortcuts while the plot has the focus.
     if (event->type() == QEvent::ShortcutOverride && cursor->key(*static_cast<QKeyEvent*>(event), false)) {
         event->accept();
@@ -268,6 +285,31 @@ void PlotCanvas::focusOutEvent(QFocusEvent* event)
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
         cursor->focus_lost();
     }
+}
+
+void PlotCanvas::replot_cursor()
+{
+    // As QCPLayer::replot() does; but that repaints the whole widget, a full-size copy of the
+    // plot's buffer for a cursor a few pixels wide.
+    const QSharedPointer<QCPAbstractPaintBuffer> buffer = cursor_buffer.toStrongRef();
+    auto* own = dynamic_cast<CursorPaintBuffer*>(buffer.data());
+    if (own == nullptr || mPaintBuffers.size() != 2 || mPaintBuffers.last() != buffer ||
+        cursor->layer()->mode() != QCPLayer::lmBuffered || hasInvalidatedPaintBuffers()) {
+        cursor->layer()->replot();
+        return;
+    }
+    QRegion dirty = own->drawn_region();
+    own->clear(Qt::transparent);
+    if (QCPPainter* painter = own->startPainting()) {
+        if (painter->isActive()) {
+            cursor->paint(painter);
+        }
+        own->donePainting();
+        delete painter;
+    }
+    own->setInvalidated(false);
+    dirty += own->drawn_region();
+    update(dirty);
 }
 
 void PlotCanvas::set_cursor_curve(Eigen::ArrayXd x, Eigen::ArrayXd y, ReadoutSource readout)

@@ -78,6 +78,9 @@ private:
     std::vector<QPen> entries_pens;
     std::vector<CachedLegendItem*> overlay_entries;
     QCPLayer* text_layer;
+    /// Redraws the cursor's layer alone and repaints only where the cursor was and is.
+    void replot_cursor();
+
     QCPLayer* marker_layer;
     double zoom_factor = 1.0;
     // The scene and overlay last given to render(), drawn again on a zoom change.
@@ -93,7 +96,8 @@ private:
         int legend_icon_padding = 0;
         QMargins legend_margins;
     } frame_sizes;
-    CursorOverlay* cursor;
+    CursorOverlay* cursor = nullptr;
+    QWeakPointer<QCPAbstractPaintBuffer> cursor_buffer;
 };
 
 }  // namespace quorvane
