@@ -173,7 +173,7 @@ TEST_F(PinnedCanvas, DrawsThePinAlongItsCurveBeneathTheLiveOne)
     app->set_slider_value("zeta", 0.2);
     app->pin_current_curve();
     PlotCanvas& canvas = *app->plot_canvas();
-    const Pin& pin = app->pinned_curves().front();
+    const Pin pin = app->pinned_curves().front();  // a copy: the pins are cleared below
     const Eigen::ArrayXd& x = app->last_curve().x;
     const auto peak = Eigen::Index(1.07 / x[1]);
     // Both curves the same: the live blue covers the pin.
