@@ -173,7 +173,7 @@ TEST_F(PinnedCanvas, DrawsThePinAlongItsCurveBeneathTheLiveOne)
     app->set_slider_value("zeta", 0.2);
     app->pin_current_curve();
     PlotCanvas& canvas = *app->plot_canvas();
-    const Pin pin = app->pinned_curves().front();  // a copy: the pins are cleared below
+    const Pin& pin = app->pinned_curves().front();
     const Eigen::ArrayXd& x = app->last_curve().x;
     const auto peak = Eigen::Index(1.07 / x[1]);
     // Both curves the same: the live blue covers the pin.
@@ -194,11 +194,14 @@ TEST_F(PinnedCanvas, DrawsThePinAlongItsCurveBeneathTheLiveOne)
     image = grab_canvas(canvas);
     const Eigen::ArrayXd& x5 = app->last_curve().x;
     const Eigen::Index at = Eigen::Index(1.07 / x5[1]);
-    EXPECT_TRUE(colour_near(image, pixel_of(canvas, x5[at], pin.y[at]), pin.colour, 2, 45));
+    // Read before clearing: the pin goes with it.
+    const QPointF on_pin = pixel_of(canvas, x5[at], pin.y[at]);
+    const QColor pin_colour = pin.colour;
+    EXPECT_TRUE(colour_near(image, on_pin, pin_colour, 2, 45));
 
     app->clear_pins();
     image = grab_canvas(canvas);
-    EXPECT_FALSE(colour_near(image, pixel_of(canvas, x5[at], pin.y[at]), pin.colour, 2, 30));
+    EXPECT_FALSE(colour_near(image, on_pin, pin_colour, 2, 30));
 }
 
 struct CurvesKeyboard : AppFixture {
