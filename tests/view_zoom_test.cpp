@@ -185,5 +185,31 @@ TEST_F(ViewZoom, KeysReachTheActionsThroughTheWindow)
     EXPECT_EQ(canvas().zoom(), 1.0);
 }
 
+TEST_F(ViewZoom, WhilePresentingTheFirstEscapeHidesAKeyboardCursorTheNextLeaves)
+{
+    show();
+    root.activateWindow();
+    if (!QTest::qWaitForWindowActive(&root)) GTEST_SKIP() << "the platform activates no window";
+    view().set_presentation(true);
+    canvas().setFocus();
+    canvas().show_cursor_at(2.0);
+    ASSERT_TRUE(canvas().keyboard_cursor_shown());
+    QTest::keyClick(&canvas(), Qt::Key_Escape);
+    EXPECT_FALSE(canvas().cursor_shown());
+    EXPECT_TRUE(view().presenting());
+    QTest::keyClick(&canvas(), Qt::Key_Escape);
+    EXPECT_FALSE(view().presenting());
+
+    // The same through the window's Escape alone.
+    view().set_presentation(true);
+    canvas().setFocus();
+    canvas().show_cursor_at(2.0);
+    view().escape_action->trigger();
+    EXPECT_FALSE(canvas().cursor_shown());
+    EXPECT_TRUE(view().presenting());
+    view().escape_action->trigger();
+    EXPECT_FALSE(view().presenting());
+}
+
 }  // namespace
 }  // namespace quorvane::testing

@@ -23,15 +23,6 @@ QAction* make_action(QMainWindow* root, const QString& text, const QString& name
     return action;
 }
 
-// Hides the plot's keyboard cursor if it is shown; false when there was none to hide.
-// SEAM: the canvas has no keyboard cursor yet; this becomes
-// `if (canvas->keyboard_cursor_shown()) { canvas->hide_cursor(); return true; } return false;`
-// once it has one.
-bool hide_keyboard_cursor(PlotCanvas*)
-{
-    return false;
-}
-
 }  // namespace
 
 ViewActions::ViewActions(UniversalSystemApp& app) : QObject(app.main_window()), app(app)
@@ -114,9 +105,14 @@ void ViewActions::escape()
     if (!in_presentation) {
         return;
     }
-    if (!hide_keyboard_cursor(app.plot_canvas())) {
-        set_presentation(false);
+    // With the plot focused the canvas takes Escape itself while a cursor shows; this covers
+    // an Escape that reaches the window first.
+    PlotCanvas* canvas = app.plot_canvas();
+    if (canvas->keyboard_cursor_shown()) {
+        canvas->hide_cursor();
+        return;
     }
+    set_presentation(false);
 }
 
 void ViewActions::update_enabled()
