@@ -204,6 +204,30 @@ TEST_F(PinnedCanvas, DrawsThePinAlongItsCurveBeneathTheLiveOne)
     EXPECT_FALSE(colour_near(image, on_pin, pin_colour, 2, 30));
 }
 
+// Pins and characteristics leave nothing behind: once cleared and hidden, the plot is pixel
+// for pixel what it was, with the same scene, text and legend.
+TEST_F(PinnedCanvas, ClearedAndHiddenTheWindowIsAsBefore)
+{
+    app->update_plot();
+    const QImage before = grab_canvas(*app->plot_canvas());
+    const PlotScene scene = app->last_scene();
+    const QString info = app->info_text();
+    const QStringList legend = canvas_legend(*app->plot_canvas());
+
+    app->pin_current_curve();
+    app->set_slider_value("zeta", 0.9);
+    app->pin_current_curve();
+    app->set_characteristics_shown(true);
+    app->set_slider_value("zeta", 0.4);
+    app->clear_pins();
+    app->set_characteristics_shown(false);
+
+    EXPECT_EQ(grab_canvas(*app->plot_canvas()), before);
+    EXPECT_EQ(app->last_scene(), scene);
+    EXPECT_EQ(app->info_text(), info);
+    EXPECT_EQ(canvas_legend(*app->plot_canvas()), legend);
+}
+
 struct CurvesKeyboard : AppFixture {
     void SetUp() override
     {
