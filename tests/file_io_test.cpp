@@ -3,6 +3,7 @@
 #include "app_fixture.h"
 #include "io/app_files.h"
 #include "io/csv_export.h"
+#include "io/figure_export.h"
 #include "io/scenario.h"
 #include "plot/plot_canvas.h"
 #include "window/double_slider.h"
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -326,6 +328,22 @@ TEST_F(FileIoTest, SvgKeepsTextsAsTextAndCurvesAsPaths)
         EXPECT_TRUE(svg.contains(QStringLiteral(">") + text + QStringLiteral("</text>"))) << text.toStdString();
     }
     EXPECT_TRUE(svg.contains(QStringLiteral("<path")));
+}
+
+// A figure shows what the plot shows, a shown cursor included; in SVG its readout stays text
+// and its ring a path.
+TEST_F(FileIoTest, FiguresIncludeAShownCursor)
+{
+    choose_mode(second_order);
+    PlotCanvas& canvas = *app->plot_canvas();
+    const QImage without = plot_image(canvas, 1.0);
+    canvas.show_cursor_at(5.0);
+    ASSERT_TRUE(canvas.cursor_shown());
+    EXPECT_NE(plot_image(canvas, 1.0), without);
+    ASSERT_EQ(save_plot_file(*app, path("c.svg"), 1.0), std::nullopt);
+    const QString svg = QString::fromUtf8(file_bytes(path("c.svg")));
+    EXPECT_TRUE(svg.contains(QRegularExpression(QStringLiteral(">t = \\d\\.\\d{3} s</text>"))));
+    EXPECT_FALSE(svg.contains(QStringLiteral("<image")));
 }
 
 TEST_F(FileIoTest, FailedWritesNameThePathAndTheReason)

@@ -23,6 +23,17 @@ const QColor box_fill{0xFF, 0xFF, 0xFF, 235};
 const QColor box_edge{0x80, 0x80, 0x80};
 const QColor text_colour{0x00, 0x00, 0x00};
 
+// The ring with its white halo, centred on `centre`.
+void draw_ring(QPainter& painter, const QPointF& centre)
+{
+    painter.setBrush(Qt::NoBrush);
+    // A white halo keeps the ring visible on the curve it sits on.
+    painter.setPen(QPen(Qt::white, 3.5));
+    painter.drawEllipse(centre, ring_radius, ring_radius);
+    painter.setPen(QPen(ring_colour, 1.5));
+    painter.drawEllipse(centre, ring_radius, ring_radius);
+}
+
 }  // namespace
 
 Eigen::Index nearest_sample(const Eigen::ArrayXd& x, double value)
@@ -326,12 +337,7 @@ const QImage& CursorOverlay::ring_picture(double pixel_ratio)
         ring.fill(Qt::transparent);
         QPainter painter(&ring);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QPointF centre(0.5 * side, 0.5 * side);
-        // A white halo keeps the ring visible on the curve it sits on.
-        painter.setPen(QPen(Qt::white, 3.5));
-        painter.drawEllipse(centre, ring_radius, ring_radius);
-        painter.setPen(QPen(ring_colour, 1.5));
-        painter.drawEllipse(centre, ring_radius, ring_radius);
+        draw_ring(painter, QPointF(0.5 * side, 0.5 * side));
     }
     return ring;
 }
@@ -340,15 +346,20 @@ const QImage& CursorOverlay::ring_picture(double pixel_ratio)
 // a move must cost next to nothing.
 void CursorOverlay::draw(QCPPainter* painter)
 {
-    // A reading aid on screen, not part of the figure: exported pictures leave it out.
-    if (!sample || painter->modes().testFlag(QCPPainter::pmNoCaching)) {
+    if (!sample) {
         return;
     }
     const CursorGeometry geometry = this->geometry();
     painter->setAntialiasing(false);
     const QLineF& line = geometry.line;
     painter->fillRect(QRectF(line.x1(), line.y1(), 1.0, line.y2() - line.y1()), line_colour);
-    if (geometry.ring_shown) {
+    // An exported figure shows the cursor as the plot does; a vector one draws the ring as a path.
+    if (geometry.ring_shown && painter->modes().testFlag(QCPPainter::pmNoCaching)) {
+        painter->save();
+        painter->setAntialiasing(true);
+        draw_ring(*painter, QPointF(geometry.ring_centre.x(), std::round(geometry.ring_centre.y())));
+        painter->restore();
+    } else if (geometry.ring_shown) {
         const QImage& picture = ring_picture(painter->device()->devicePixelRatioF());
         const double half = std::floor(0.5 * picture.deviceIndependentSize().width());
         painter->drawImage(QPointF(geometry.ring_centre.x() - half, std::round(geometry.ring_centre.y()) - half),
