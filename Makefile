@@ -35,7 +35,8 @@ test-asan: deps
 	UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# libFuzzer on the response models, for FUZZ_SECONDS; needs clang (see fuzz/README.md). Not in CI.
+# libFuzzer on the response models and the scenario reader, FUZZ_SECONDS each; needs clang
+# (see fuzz/README.md). Not in CI.
 FUZZ_SECONDS ?= 60
 fuzz:
 	@fuzz/run $(FUZZ_SECONDS)

@@ -9,12 +9,12 @@
 // benchmark makes exactly N movements (the same ones on every run, for a profiler to compare).
 // slider_move_cursor/<mode> is the slider movement with a data cursor shown, and
 // cursor_move/<mode> one move of that cursor.
-#include "io/app_files.h"
+#include "window/app_files.h"
 #include "io/figure_export.h"
 #include "io/scenario.h"
 #include "plot/plot_canvas.h"
 #include "window/double_slider.h"
-#include "window/mode_catalogue.h"
+#include "lesson/mode_catalogue.h"
 #include "window/universal_system_app.h"
 #include "window/view_actions.h"
 

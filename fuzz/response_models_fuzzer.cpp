@@ -9,6 +9,7 @@
 //                 raw doubles, or inside the ranges a fraction (uint64 / 2^64-1) of each range
 //   the rest      outside the ranges only: pairs (t, y) of raw doubles for the settling search
 #include "models/response_models.h"
+#include "require.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,14 +23,6 @@
 namespace {
 
 using namespace quorvane;
-
-#define REQUIRE(condition)                                                        \
-    do {                                                                          \
-        if (!(condition)) {                                                       \
-            std::fprintf(stderr, "requirement failed: %s (line %d)\n", #condition, __LINE__); \
-            std::abort();                                                         \
-        }                                                                         \
-    } while (false)
 
 class Reader {
 public:

@@ -2,7 +2,7 @@
 // Keyboard-only use and what a screen reader is told about each control.
 #include "app_fixture.h"
 #include "window/double_slider.h"
-#include "window/mode_catalogue.h"
+#include "lesson/mode_catalogue.h"
 
 #include <QAccessible>
 #include <QApplication>

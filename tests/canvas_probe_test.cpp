@@ -2,7 +2,7 @@
 #include "app_fixture.h"
 #include "canvas_probe.h"
 #include "plot/plot_canvas.h"
-#include "window/mode_catalogue.h"
+#include "lesson/mode_catalogue.h"
 
 #include <QTest>
 

@@ -2,8 +2,8 @@
 // The characteristics rows per mode, the panel block and the plot's marks.
 #include "app_fixture.h"
 #include "plot/plot_canvas.h"
-#include "window/characteristics.h"
-#include "window/mode_catalogue.h"
+#include "lesson/characteristics.h"
+#include "lesson/mode_catalogue.h"
 
 #include <QAction>
 #include <QLabel>

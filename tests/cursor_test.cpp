@@ -5,9 +5,9 @@
 #include "canvas_probe.h"
 #include "plot/cursor_overlay.h"
 #include "plot/plot_canvas.h"
-#include "window/cursor_readout.h"
-#include "window/mode_catalogue.h"
-#include "window/number_format.h"
+#include "lesson/cursor_readout.h"
+#include "lesson/mode_catalogue.h"
+#include "lesson/number_format.h"
 #include "window/view_actions.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Scenarios, data and figures written and read through the window's File actions.
 #include "app_fixture.h"
-#include "io/app_files.h"
+#include "window/app_files.h"
 #include "io/csv_export.h"
 #include "io/figure_export.h"
 #include "io/scenario.h"
@@ -9,7 +9,7 @@
 #include "window/double_slider.h"
 #include "window/file_actions.h"
 #include "window/save_plot_dialog.h"
-#include "window/mode_catalogue.h"
+#include "lesson/mode_catalogue.h"
 
 #include <QAction>
 #include <QLabel>
@@ -207,6 +207,9 @@ const BadScenario bad_scenarios[] = {
      "pin 1: K = 11 is outside its slider's range 0.1 to 10"},
     {"characteristics_not_bool", with(R"("mode": "Zero Order", "characteristics": 1)"),
      "\"characteristics\" must be true or false"},
+    // Found by the scenario fuzzer: a key's control character reached the message raw.
+    {"control_characters_in_key", with("\"mode\": \"Zero Order\", \"c\x14" "ar\x1b[2J\\n\": false"),
+     "unknown key \"c\\u0014ar\\u001B[2J\\n\"; allowed: format, version, mode, values, pins, characteristics"},
     // Valid JSON, but past the size limit: refused before it is parsed.
     {"larger_than_1_MiB", with(R"("mode": "Zero Order")") + QByteArray(1024 * 1024, ' '),
      "larger than 1 MiB; a scenario may be 1 MiB at most"},

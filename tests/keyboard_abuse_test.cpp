@@ -2,8 +2,8 @@
 // Home, End, Page Up and Page Down held down on every slider of every mode.
 #include "app_fixture.h"
 #include "window/double_slider.h"
-#include "window/mode_catalogue.h"
-#include "window/redraw_cycle.h"
+#include "lesson/mode_catalogue.h"
+#include "lesson/redraw_cycle.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "app_fixture.h"
 #include "plot/plot_canvas.h"
 #include "plot/uniform_decimals_ticker.h"
-#include "window/mode_catalogue.h"
+#include "lesson/mode_catalogue.h"
 
 #include <QLabel>
 #include <QSplitter>

@@ -6,7 +6,7 @@
 #include "plot/plot_canvas.h"
 #include "scene_checks.h"
 #include "window/double_slider.h"
-#include "window/mode_catalogue.h"
+#include "lesson/mode_catalogue.h"
 
 #include <QCoreApplication>
 #include <QEvent>

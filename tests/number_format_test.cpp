@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/number_format.h"
+#include "lesson/number_format.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "app_fixture.h"
 #include "plot/plot_canvas.h"
 #include "scene_checks.h"
-#include "window/mode_catalogue.h"
-#include "window/redraw_cycle.h"
+#include "lesson/mode_catalogue.h"
+#include "lesson/redraw_cycle.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 #include "plot/cached_legend_item.h"
 #include "plot/plot_canvas.h"
 #include "window/double_slider.h"
-#include "window/main_curve.h"
-#include "window/mode_catalogue.h"
-#include "window/pinned_curves.h"
+#include "lesson/main_curve.h"
+#include "lesson/mode_catalogue.h"
+#include "lesson/pinned_curves.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
 #include "models/response_models.h"
-#include "window/mode_catalogue.h"
+#include "lesson/mode_catalogue.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
-#include "window/mode_catalogue.h"
-#include "window/views.h"
+#include "lesson/mode_catalogue.h"
+#include "lesson/views.h"
 
 #include <gmock/gmock.h>
 

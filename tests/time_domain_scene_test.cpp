@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app_fixture.h"
-#include "window/mode_catalogue.h"
+#include "lesson/mode_catalogue.h"
 
 #include <gmock/gmock.h>
 

@@ -5,7 +5,7 @@
 #include "canvas_probe.h"
 #include "plot/plot_canvas.h"
 #include "window/double_slider.h"
-#include "window/mode_catalogue.h"
+#include "lesson/mode_catalogue.h"
 #include "window/view_actions.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // mode selector that a stray mouse wheel cannot change.
 #include "app_fixture.h"
 #include "window/double_slider.h"
-#include "window/mode_catalogue.h"
+#include "lesson/mode_catalogue.h"
 #include "window/quick_guide.h"
 
 #include <QAction>

@@ -6,8 +6,8 @@
 #include "plot/plot_canvas.h"
 #include "scene_checks.h"
 #include "window/double_slider.h"
-#include "window/mode_catalogue.h"
-#include "window/redraw_cycle.h"
+#include "lesson/mode_catalogue.h"
+#include "lesson/redraw_cycle.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "app_fixture.h"
 #include "plot/plot_canvas.h"
 #include "window/double_slider.h"
-#include "window/mode_catalogue.h"
+#include "lesson/mode_catalogue.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/csv_export.h"
 
-#include "window/mode_catalogue.h"
+#include "lesson/mode_catalogue.h"
 
 #include <array>
 #include <charconv>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "window/main_curve.h"
-#include "window/views.h"
+#include "lesson/main_curve.h"
+#include "lesson/views.h"
 
 #include <QByteArray>
 #include <QString>

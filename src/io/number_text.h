@@ -11,4 +11,8 @@ namespace quorvane {
 /// `text` as a JSON string literal, quotes included.
 [[nodiscard]] QString json_string(const QString& text);
 
+/// `text` safe for one line of a terminal or a message box: every control character
+/// (C0, DEL, C1) written as \n, \t, \r or \u followed by four hex digits.
+[[nodiscard]] QString escape_controls(const QString& text);
+
 }  // namespace quorvane

@@ -159,14 +159,15 @@ ScenarioParse parse_scenario(const QByteArray& bytes, const QString& file_name)
         }
         return {scenario_from(document.object()), {}};
     } catch (const Problem& problem) {
-        return {std::nullopt, QStringLiteral("%1: %2").arg(file_name, problem.text)};
+        // Keys and names come from the file: nothing of theirs may reach a terminal raw.
+        return {std::nullopt, escape_controls(QStringLiteral("%1: %2").arg(file_name, problem.text))};
     }
 }
 
 ScenarioParse read_scenario(const QString& path)
 {
     QFile file(path);
-    const QString name = QFileInfo(path).fileName();
+    const QString name = escape_controls(QFileInfo(path).fileName());
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
         return {std::nullopt, QStringLiteral("%1: cannot read it: %2")
                                   .arg(name, QFileInfo(path).isDir() ? QStringLiteral("it is a folder")

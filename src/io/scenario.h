@@ -3,8 +3,8 @@
 // as a JSON file. Documents are validated whole into a Scenario before anything uses them.
 #pragma once
 
-#include "window/mode_catalogue.h"
-#include "window/views.h"
+#include "lesson/mode_catalogue.h"
+#include "lesson/views.h"
 
 #include <QByteArray>
 #include <QString>

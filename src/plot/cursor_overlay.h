@@ -3,6 +3,8 @@
 // readout box beside it, drawn on a layer of its own above everything else.
 #pragma once
 
+#include "plot/cursor_readout_lines.h"
+
 #include <Eigen/Core>
 #include <QColor>
 #include <QRectF>
@@ -19,16 +21,6 @@
 class QKeyEvent;
 
 namespace quorvane {
-
-/// One line of the readout; a valid `swatch` draws a small square of that colour before it.
-struct ReadoutLine {
-    QString text;
-    QColor swatch;
-    bool operator==(const ReadoutLine&) const = default;
-};
-
-/// The readout for sample `index` of the curve, at (x, y).
-using ReadoutSource = std::function<std::vector<ReadoutLine>(Eigen::Index index, double x, double y)>;
 
 /// Index of the sample of the ascending `x` nearest `value`; ties go to the lower index.
 /// Assumes `x` is not empty.

@@ -2,6 +2,7 @@
 #include "window/cursor_actions.h"
 
 #include "plot/plot_canvas.h"
+#include "window/make_action.h"
 #include "window/universal_system_app.h"
 
 #include <QAction>
@@ -15,11 +16,12 @@ QAction* add_cursor_actions(UniversalSystemApp& app)
     PlotCanvas* canvas = app.plot_canvas();
     QMenu* menu = app.curves_menu();
     menu->addSeparator();
-    auto* show = new QAction(QStringLiteral("Show &Cursor"), app.main_window());
-    show->setObjectName(QStringLiteral("show_cursor"));
-    show->setCheckable(true);
-    show->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    show->setStatusTip(QStringLiteral("Read values off the curve; arrow keys move the cursor, Escape hides it"));
+    QAction* show = make_action(
+        app.main_window(),
+        {QStringLiteral("Show &Cursor"), {QKeySequence(Qt::CTRL | Qt::Key_K)},
+         QStringLiteral("Read values off the curve; arrow keys move the cursor, Escape hides it"),
+         QStringLiteral("show_cursor"), true},
+        menu);
     QObject::connect(show, &QAction::triggered, canvas, [canvas](bool checked) {
         if (checked) {
             canvas->setFocus(Qt::ShortcutFocusReason);
@@ -29,7 +31,6 @@ QAction* add_cursor_actions(UniversalSystemApp& app)
         }
     });
     QObject::connect(canvas, &PlotCanvas::cursor_visibility_changed, show, &QAction::setChecked);
-    menu->addAction(show);
     return show;
 }
 

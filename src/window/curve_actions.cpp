@@ -1,26 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/curve_actions.h"
 
+#include "window/make_action.h"
 #include "window/universal_system_app.h"
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 
 namespace quorvane {
 
 namespace {
-
-QAction* command(QMenu* menu, const QString& text, const QKeySequence& shortcut, const QString& tip)
-{
-    auto* action = new QAction(text, menu);
-    action->setShortcut(shortcut);
-    action->setStatusTip(tip);
-    action->setToolTip(tip);
-    menu->addAction(action);
-    return action;
-}
 
 // A push button mirroring `action`: its text, tip and enabled state, and a click triggers it.
 QPushButton* action_button(QAction* action, const QString& key, QWidget* parent)
@@ -41,20 +33,27 @@ QPushButton* action_button(QAction* action, const QString& key, QWidget* parent)
 CurveActions add_curve_actions(UniversalSystemApp& app)
 {
     QMenu* menu = app.curves_menu();
+    QMainWindow* root = app.main_window();
     CurveActions actions;
-    actions.pin = command(menu, QStringLiteral("Pin Current Curve"), QKeySequence(Qt::CTRL | Qt::Key_P),
-                          QStringLiteral("Keep the current curve on the plot for comparison"));
-    actions.clear = command(menu, QStringLiteral("Clear Pinned Curves"),
-                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
-                            QStringLiteral("Remove every pinned curve"));
+    actions.pin = make_action(root,
+                              {QStringLiteral("Pin Current Curve"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
+                               QStringLiteral("Keep the current curve on the plot for comparison"),
+                               QStringLiteral("pin_current_curve")},
+                              menu, [&app] { app.pin_current_curve(); });
+    actions.clear = make_action(root,
+                                {QStringLiteral("Clear Pinned Curves"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
+                                 QStringLiteral("Remove every pinned curve"), QStringLiteral("clear_pinned_curves")},
+                                menu, [&app] { app.clear_pins(); });
     actions.clear->setEnabled(false);
     menu->addSeparator();
-    actions.characteristics = command(menu, QStringLiteral("Show Characteristics"), QKeySequence(Qt::CTRL | Qt::Key_I),
-                                      QStringLiteral("Mark and list rise, peak and settling times or the resonance figures"));
-    actions.characteristics->setCheckable(true);
-    QObject::connect(actions.pin, &QAction::triggered, menu, [&app] { app.pin_current_curve(); });
-    QObject::connect(actions.clear, &QAction::triggered, menu, [&app] { app.clear_pins(); });
-    QObject::connect(actions.characteristics, &QAction::toggled, menu,
+    actions.characteristics =
+        make_action(root,
+                    {QStringLiteral("Show Characteristics"), {QKeySequence(Qt::CTRL | Qt::Key_I)},
+                     QStringLiteral("Mark and list rise, peak and settling times or the resonance figures"),
+                     QStringLiteral("show_characteristics"), true},
+                    menu);
+    // Toggled, not triggered: the window also sets it when a scenario is opened.
+    QObject::connect(actions.characteristics, &QAction::toggled, root,
                      [&app](bool shown) { app.set_characteristics_shown(shown); });
     return actions;
 }

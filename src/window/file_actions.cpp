@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/file_actions.h"
 
-#include "io/app_files.h"
 #include "io/figure_export.h"
+#include "window/app_files.h"
+#include "window/make_action.h"
 #include "window/save_plot_dialog.h"
 #include "window/universal_system_app.h"
 
@@ -28,16 +29,6 @@ struct Places {
     QString data = QDir::home().filePath(QStringLiteral("data.csv"));
 };
 
-QAction* add_action(UniversalSystemApp& app, const QString& text, const QString& keys, const QString& tip)
-{
-    auto* action = new QAction(text, app.main_window());
-    action->setShortcut(QKeySequence(keys));
-    action->setStatusTip(tip);
-    action->setToolTip(tip);
-    app.file_menu()->addAction(action);
-    return action;
-}
-
 void report(UniversalSystemApp& app, const QString& title, const std::optional<QString>& error)
 {
     if (error) {
@@ -59,8 +50,10 @@ void install_file_actions(UniversalSystemApp& app)
     QMainWindow* root = app.main_window();
     auto places = std::make_shared<Places>();
 
-    QAction* open = add_action(app, QStringLiteral("&Open Scenario…"), QStringLiteral("Ctrl+O"),
-                               QStringLiteral("Load a mode, its values, pins and characteristics from a file"));
+    QAction* open = make_action(
+        root, {QStringLiteral("&Open Scenario…"), {QKeySequence(QStringLiteral("Ctrl+O"))},
+               QStringLiteral("Load a mode, its values, pins and characteristics from a file"), QStringLiteral("open_scenario")},
+        app.file_menu());
     QObject::connect(open, &QAction::triggered, root, [&app, root, places] {
         const QString path = QFileDialog::getOpenFileName(root, QStringLiteral("Open Scenario"), places->scenario,
                                                           scenario_filter);
@@ -70,8 +63,10 @@ void install_file_actions(UniversalSystemApp& app)
         }
     });
 
-    QAction* save = add_action(app, QStringLiteral("&Save Scenario…"), QStringLiteral("Ctrl+S"),
-                               QStringLiteral("Save the mode, its values, pins and characteristics to a file"));
+    QAction* save = make_action(
+        root, {QStringLiteral("&Save Scenario…"), {QKeySequence(QStringLiteral("Ctrl+S"))},
+               QStringLiteral("Save the mode, its values, pins and characteristics to a file"), QStringLiteral("save_scenario")},
+        app.file_menu());
     QObject::connect(save, &QAction::triggered, root, [&app, root, places] {
         const QString path = QFileDialog::getSaveFileName(root, QStringLiteral("Save Scenario"), places->scenario,
                                                           scenario_filter);
@@ -81,8 +76,10 @@ void install_file_actions(UniversalSystemApp& app)
         }
     });
 
-    QAction* save_plot = add_action(app, QStringLiteral("Save &Plot As…"), QStringLiteral("Ctrl+Shift+S"),
-                                    QStringLiteral("Save the plot as PNG, SVG or PDF"));
+    QAction* save_plot = make_action(
+        root, {QStringLiteral("Save &Plot As…"), {QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
+               QStringLiteral("Save the plot as PNG, SVG or PDF"), QStringLiteral("save_plot_as")},
+        app.file_menu());
     QObject::connect(save_plot, &QAction::triggered, root, [&app, root, places] {
         SavePlotDialog dialog(places->plot, root);
         if (dialog.exec() == QDialog::Accepted && !dialog.path().isEmpty()) {
@@ -91,12 +88,16 @@ void install_file_actions(UniversalSystemApp& app)
         }
     });
 
-    QAction* copy = add_action(app, QStringLiteral("&Copy Plot"), QStringLiteral("Ctrl+C"),
-                               QStringLiteral("Copy the plot to the clipboard as an image"));
+    QAction* copy = make_action(
+        root, {QStringLiteral("&Copy Plot"), {QKeySequence(QStringLiteral("Ctrl+C"))},
+               QStringLiteral("Copy the plot to the clipboard as an image"), QStringLiteral("copy_plot")},
+        app.file_menu());
     QObject::connect(copy, &QAction::triggered, root, [&app] { copy_plot(app); });
 
-    QAction* export_data = add_action(app, QStringLiteral("&Export Data…"), QStringLiteral("Ctrl+E"),
-                                      QStringLiteral("Save the curves' samples as CSV"));
+    QAction* export_data = make_action(
+        root, {QStringLiteral("&Export Data…"), {QKeySequence(QStringLiteral("Ctrl+E"))},
+               QStringLiteral("Save the curves' samples as CSV"), QStringLiteral("export_data")},
+        app.file_menu());
     QObject::connect(export_data, &QAction::triggered, root, [&app, root, places] {
         const QString path = QFileDialog::getSaveFileName(root, QStringLiteral("Export Data"), places->data,
                                                           QStringLiteral("CSV files (*.csv);;All files (*)"));
@@ -107,7 +108,10 @@ void install_file_actions(UniversalSystemApp& app)
     });
 
     app.file_menu()->addSeparator();
-    QAction* quit = add_action(app, QStringLiteral("&Quit"), QStringLiteral("Ctrl+Q"), QStringLiteral("Close Quorvane"));
+    QAction* quit = make_action(
+        root, {QStringLiteral("&Quit"), {QKeySequence(QStringLiteral("Ctrl+Q"))},
+               QStringLiteral("Close Quorvane"), QStringLiteral("quit")},
+        app.file_menu());
     QObject::connect(quit, &QAction::triggered, root, &QWidget::close);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/quick_guide.h"
 
+#include "window/make_action.h"
 #include "window/universal_system_app.h"
 
 #include <QAction>
@@ -50,10 +51,11 @@ QString quick_guide_html()
 QAction* add_quick_guide_action(UniversalSystemApp& app)
 {
     QMainWindow* root = app.main_window();
-    auto* action = new QAction(QStringLiteral("&Quick Guide"), root);
-    action->setObjectName(QStringLiteral("quick_guide"));
-    action->setShortcut(QKeySequence(Qt::Key_F1));
-    action->setStatusTip(QStringLiteral("What the modes, marks and commands mean"));
+    QAction* action = make_action(root,
+                                  {QStringLiteral("&Quick Guide"), {QKeySequence(Qt::Key_F1)},
+                                   QStringLiteral("What the modes, marks and commands mean"),
+                                   QStringLiteral("quick_guide")},
+                                  nullptr);
     QMenu* help = app.help_menu();
     help->insertAction(help->actions().isEmpty() ? nullptr : help->actions().constLast(), action);
 

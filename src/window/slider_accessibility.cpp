@@ -2,7 +2,7 @@
 #include "window/slider_accessibility.h"
 
 #include "window/double_slider.h"
-#include "window/number_format.h"
+#include "lesson/number_format.h"
 
 #include <QAccessibleWidget>
 

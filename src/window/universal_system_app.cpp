@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/universal_system_app.h"
 
+#include "io/scenario.h"
 #include "plot/plot_canvas.h"
-#include "window/characteristics.h"
+#include "lesson/characteristics.h"
 #include "window/cursor_actions.h"
-#include "window/cursor_readout.h"
+#include "lesson/cursor_readout.h"
 #include "window/double_slider.h"
 #include "window/fonts.h"
-#include "window/mode_catalogue.h"
+#include "window/make_action.h"
+#include "lesson/mode_catalogue.h"
 #include "window/panel_splitter.h"
 #include "window/quick_guide.h"
-#include "window/redraw_cycle.h"
+#include "lesson/redraw_cycle.h"
 #include "window/slider_accessibility.h"
 #include "window/view_actions.h"
 #include "window/wheel_guard.h"
@@ -60,7 +62,8 @@ UniversalSystemApp::UniversalSystemApp(QMainWindow* root) : root(root), system_m
     menu_view = bar->addMenu(QStringLiteral("&View"));
     menu_curves = bar->addMenu(QStringLiteral("&Curves"));
     menu_help = bar->addMenu(QStringLiteral("&Help"));
-    menu_help->addAction(QStringLiteral("&About"), root, [this] { show_about(); });
+    make_action(root, {QStringLiteral("&About"), {}, QStringLiteral("The program and its authors"), QStringLiteral("about")},
+                      menu_help, [this] { show_about(); });
     curve_commands = add_curve_actions(*this);
 
     auto* central = new QWidget(root);
@@ -350,6 +353,35 @@ double UniversalSystemApp::slider_value(const QString& key) const
 void UniversalSystemApp::set_slider_value(const QString& key, double value)
 {
     sliders.at(key)->set_value(value);
+}
+
+Scenario UniversalSystemApp::scenario() const
+{
+    Scenario state;
+    state.mode = system_mode;
+    state.values = slider_values();
+    for (const Pin& pin : pins.pins()) {
+        state.pins.push_back(pin.parameters);
+    }
+    state.characteristics = show_characteristics;
+    return state;
+}
+
+void UniversalSystemApp::apply(const Scenario& state)
+{
+    // As a user would: choose the mode (which resets the sliders and clears the pins), then
+    // set each slider, each redrawing, then pin the scenario's curves oldest first.
+    const int index = mode_menu->findText(state.mode);
+    mode_menu->setCurrentIndex(index);
+    emit mode_menu->activated(index);
+    for (const SliderDefinition& slider : all_sliders(*exact_mode(state.mode))) {
+        set_slider_value(slider.key, state.values.at(slider.key));
+    }
+    clear_pins();
+    for (const SliderValues& pin : state.pins) {
+        pin_values(pin);
+    }
+    set_characteristics_shown(state.characteristics);
 }
 
 }  // namespace quorvane

@@ -3,8 +3,8 @@
 
 #include "plot/plot_scene.h"
 #include "window/curve_actions.h"
-#include "window/main_curve.h"
-#include "window/pinned_curves.h"
+#include "lesson/main_curve.h"
+#include "lesson/pinned_curves.h"
 
 #include <QString>
 
@@ -22,6 +22,7 @@ class QWidget;
 namespace quorvane {
 
 class DoubleSlider;
+struct Scenario;
 class PlotCanvas;
 class ViewActions;
 
@@ -59,6 +60,11 @@ public:
     [[nodiscard]] SliderValues slider_values() const;
     /// Sets a slider as the program would (it redraws); the key must exist.
     void set_slider_value(const QString& key, double value);
+    /// What the window shows, as a scenario: mode, every slider, pins, characteristics.
+    [[nodiscard]] Scenario scenario() const;
+    /// Shows `state` as a user would get there: the mode, every slider (each redraws), the
+    /// pins, the characteristics. Assumes a validated scenario.
+    void apply(const Scenario& state);
     [[nodiscard]] const PlotScene& last_scene() const { return scene; }
     /// The main curve's samples of the last complete redraw.
     [[nodiscard]] const CurveSamples& last_curve() const { return curve; }

@@ -2,6 +2,7 @@
 #include "window/view_actions.h"
 
 #include "plot/plot_canvas.h"
+#include "window/make_action.h"
 #include "window/universal_system_app.h"
 
 #include <QAction>
@@ -13,44 +14,35 @@
 
 namespace quorvane {
 
-namespace {
-
-QAction* make_action(QMainWindow* root, const QString& text, const QString& name, const QString& tip)
-{
-    auto* action = new QAction(text, root);
-    action->setObjectName(name);
-    action->setStatusTip(tip);
-    return action;
-}
-
-}  // namespace
-
 ViewActions::ViewActions(UniversalSystemApp& app) : QObject(app.main_window()), app(app)
 {
     QMainWindow* root = app.main_window();
-    presentation_action = make_action(root, QStringLiteral("&Presentation Mode"), QStringLiteral("presentation_mode"),
-                                      QStringLiteral("Full screen with large plot text; F11 or Escape leaves it"));
-    presentation_action->setCheckable(true);
-    presentation_action->setShortcut(QKeySequence(Qt::Key_F11));
-    zoom_in_action = make_action(root, QStringLiteral("Zoom &In"), QStringLiteral("zoom_in"),
-                                 QStringLiteral("Larger plot text, lines and markers"));
-    zoom_in_action->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
-    zoom_out_action = make_action(root, QStringLiteral("Zoom &Out"), QStringLiteral("zoom_out"),
-                                  QStringLiteral("Smaller plot text, lines and markers"));
-    zoom_out_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    actual_size_action = make_action(root, QStringLiteral("&Actual Size"), QStringLiteral("actual_size"),
-                                     QStringLiteral("Plot and panel at 100 %"));
-    actual_size_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    // Not in the menu: Escape only means something while presenting.
-    escape_action = make_action(root, QStringLiteral("Leave Presentation Mode"),
-                                QStringLiteral("leave_presentation_mode"), QString());
-    escape_action->setShortcut(QKeySequence(Qt::Key_Escape));
-    root->addAction(escape_action);
-
     QMenu* menu = app.view_menu();
-    menu->addAction(presentation_action);
+    presentation_action = make_action(root,
+                                      {QStringLiteral("&Presentation Mode"), {QKeySequence(Qt::Key_F11)},
+                                       QStringLiteral("Full screen with large plot text; F11 or Escape leaves it"),
+                                       QStringLiteral("presentation_mode"), true},
+                                      menu);
     menu->addSeparator();
-    menu->addActions({zoom_in_action, zoom_out_action, actual_size_action});
+    zoom_in_action = make_action(root,
+                                 {QStringLiteral("Zoom &In"),
+                                  {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)},
+                                  QStringLiteral("Larger plot text, lines and markers"), QStringLiteral("zoom_in")},
+                                 menu);
+    zoom_out_action = make_action(root,
+                                  {QStringLiteral("Zoom &Out"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+                                   QStringLiteral("Smaller plot text, lines and markers"), QStringLiteral("zoom_out")},
+                                  menu);
+    actual_size_action = make_action(root,
+                                     {QStringLiteral("&Actual Size"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
+                                      QStringLiteral("Plot and panel at 100 %"), QStringLiteral("actual_size")},
+                                     menu);
+    // Not in the menu: Escape only means something while presenting.
+    escape_action = make_action(root,
+                                {QStringLiteral("Leave Presentation Mode"), {QKeySequence(Qt::Key_Escape)}, QString(),
+                                 QStringLiteral("leave_presentation_mode")},
+                                nullptr);
+    root->addAction(escape_action);
 
     connect(presentation_action, &QAction::toggled, this, [this](bool on) { set_presentation(on); });
     connect(zoom_in_action, &QAction::triggered, this, [this] { set_zoom(zoom() + PlotCanvas::zoom_step); });

@@ -4,7 +4,7 @@
 #include "../app_fixture.h"
 #include "../canvas_probe.h"
 #include "plot/point_size.h"
-#include "window/mode_catalogue.h"
+#include "lesson/mode_catalogue.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,0 +1,237 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lesson/characteristics.h"
+
+#include "models/step_characteristics.h"
+#include "lesson/mode_catalogue.h"
+#include "lesson/number_format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvane {
+
+namespace {
+
+// Times to the millisecond: the time samples are 1 to 5 ms apart.
+constexpr int time_decimals = 3;
+
+std::optional<double> finite_or_absent(double value)
+{
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+StepCharacteristics step_figures(const QString& mode_name, const SliderValues& values, const CurveSamples& curve)
+{
+    StepCharacteristics s = step_characteristics(curve.x, curve.y, values.at("K"));
+    // An undamped second-order curve never settles; the view shows no settling marker for it
+    // either, even when the last sample happens to fall inside the band.
+    if (mode_name == second_order && !(values.at("zeta") > 0.0)) {
+        s.settling_time.reset();
+        s.settling_time_5.reset();
+    }
+    return s;
+}
+
+std::vector<CharacteristicRow> step_rows(const QString& mode_name, const SliderValues& values,
+                                         const StepCharacteristics& s)
+{
+    const QString seconds = QStringLiteral("s");
+    std::vector<CharacteristicRow> rows{
+        {QStringLiteral("rise_time"), QStringLiteral("Rise time (10–90 %)"), s.rise_time, seconds, time_decimals},
+        {QStringLiteral("peak_time"), QStringLiteral("Peak time"), s.peak_time, seconds, time_decimals},
+        {QStringLiteral("overshoot_percent"), QStringLiteral("Overshoot"), s.overshoot_percent, QStringLiteral("%"), 2},
+        {QStringLiteral("settling_time"), QStringLiteral("Settling time (2 %)"), s.settling_time, seconds,
+         time_decimals},
+        {QStringLiteral("settling_time_5"), QStringLiteral("Settling time (5 %)"), s.settling_time_5, seconds,
+         time_decimals},
+        {QStringLiteral("steady_state"), QStringLiteral("Steady state"), s.steady_state, QString(), 2},
+    };
+    if (mode_name == first_order) {
+        rows.push_back({QStringLiteral("time_constant"), QStringLiteral("Time constant τ"), values.at("tau"), seconds,
+                        time_decimals});
+    }
+    return rows;
+}
+
+ResonanceCharacteristics resonance_figures(const SliderValues& values, const CurveSamples& curve)
+{
+    return resonance_characteristics(curve.x, curve.y, values.at("K"), values.at("zeta"));
+}
+
+std::vector<CharacteristicRow> resonance_rows(const ResonanceCharacteristics& c)
+{
+    return {
+        {QStringLiteral("peak_ratio"), QStringLiteral("Resonant ratio (ω/ωn)"), c.peak_ratio, QString(), 3},
+        {QStringLiteral("peak_magnification"), QStringLiteral("Peak magnification"), c.peak_magnification,
+         QStringLiteral("x"), 2},
+        {QStringLiteral("quality_factor"), QStringLiteral("Quality factor Q"), finite_or_absent(c.quality_factor),
+         QString(), 2},
+        {QStringLiteral("bandwidth"), QStringLiteral("Bandwidth (half-power)"), c.bandwidth, QString(), 3},
+    };
+}
+
+const QColor mark_colour{0x33, 0x33, 0x33};
+constexpr double mark_size = 5.0;
+constexpr double label_size = 8.0;
+
+struct Marks {
+    PlotOverlay& overlay;
+    double x_limit;
+    double y_limit;
+
+    /// A marker at `at` with `label` beside it, shifted by fractions of the axis ranges.
+    void add(QPointF at, const QString& label, HAlign h_align, VAlign v_align, double dx = 0.0, double dy = 0.0)
+    {
+        overlay.markers.push_back(PointMarker{at, mark_colour, mark_size, {}});
+        label_at(QPointF(at.x() + dx * x_limit, at.y() + dy * y_limit), label, h_align, v_align);
+    }
+
+    void label_at(QPointF anchor, const QString& label, HAlign h_align, VAlign v_align)
+    {
+        Text text;
+        text.anchor = anchor;
+        text.text = label;
+        text.colour = mark_colour;
+        text.size = label_size;
+        text.h_align = h_align;
+        text.v_align = v_align;
+        overlay.texts.push_back(text);
+    }
+};
+
+QString seconds_text(double value)
+{
+    return fixed(value, 2) + QStringLiteral(" s");
+}
+
+// The sample value at time `at`, a time taken from the samples (the settling times are).
+double value_at(const CurveSamples& curve, double at)
+{
+    const double* begin = curve.x.data();
+    const double* end = begin + curve.x.size();
+    const double* found = std::lower_bound(begin, end, at);
+    return found == end ? curve.y[curve.y.size() - 1] : curve.y[found - begin];
+}
+
+void add_step_marks(const StepCharacteristics& s, const CurveSamples& curve, Marks& marks)
+{
+    const double K = s.steady_state;
+    // A step already at its level at t = 0 (zero order) rises and settles there: marks on the
+    // axis would only hide each other, so the block alone lists those zeros.
+    if (s.rise_time && s.rise_start && *s.rise_time > 0.0) {
+        const double end = *s.rise_start + *s.rise_time;
+        marks.overlay.markers.push_back(PointMarker{{*s.rise_start, 0.1 * K}, mark_colour, mark_size, {}});
+        // Left of the 90 % point, above the curve that rises towards it, when there is room
+        // before the axis; else right of it, below the curve.
+        const QString label = QStringLiteral("tr ") + seconds_text(*s.rise_time);
+        if (end > 0.2 * marks.x_limit) {
+            marks.add({end, 0.9 * K}, label, HAlign::right, VAlign::baseline, -0.015, -0.01);
+        } else {
+            marks.add({end, 0.9 * K}, label, HAlign::left, VAlign::top, 0.015, 0.0);
+        }
+    }
+    if (s.peak_time) {
+        const double peak = K * (1.0 + s.overshoot_percent / 100.0);
+        marks.add({*s.peak_time, peak},
+                  QStringLiteral("tp ") + seconds_text(*s.peak_time) + QStringLiteral(", ") +
+                      fixed(s.overshoot_percent, 1) + QStringLiteral(" %"),
+                  HAlign::center, VAlign::bottom, 0.0, 0.03);
+    }
+    if (s.settling_time_5 && *s.settling_time_5 > 0.0) {
+        marks.add({*s.settling_time_5, value_at(curve, *s.settling_time_5)},
+                  QStringLiteral("ts 5 % ") + seconds_text(*s.settling_time_5), HAlign::center, VAlign::top, 0.0,
+                  -0.03);
+    }
+    if (s.settling_time && *s.settling_time > 0.0) {
+        marks.add({*s.settling_time, value_at(curve, *s.settling_time)},
+                  QStringLiteral("ts 2 % ") + seconds_text(*s.settling_time), HAlign::left, VAlign::bottom, 0.01,
+                  0.03);
+    }
+    marks.add({0.97 * marks.x_limit, K}, QStringLiteral("y∞ ") + fixed(K, 2), HAlign::right, VAlign::top, -0.01,
+              -0.03);
+}
+
+void add_resonance_marks(const ResonanceCharacteristics& c, Marks& marks)
+{
+    if (!c.peak_ratio || !c.peak_magnification) {
+        return;
+    }
+    // The peak has its marker and magnification from the view already.
+    marks.label_at({*c.peak_ratio + 0.04 * marks.x_limit, *c.peak_magnification - 0.03 * marks.y_limit},
+                   QStringLiteral("r ") + fixed(*c.peak_ratio, 3) + QStringLiteral(", Q ") +
+                       fixed(c.quality_factor, 2),
+                   HAlign::left, VAlign::top);
+    if (c.bandwidth && c.bandwidth_start) {
+        const double level = *c.peak_magnification / std::sqrt(2.0);
+        const double end = *c.bandwidth_start + *c.bandwidth;
+        marks.overlay.markers.push_back(PointMarker{{*c.bandwidth_start, level}, mark_colour, mark_size, {}});
+        marks.add({end, level}, QStringLiteral("Δr ") + fixed(*c.bandwidth, 3), HAlign::left, VAlign::top, 0.015,
+                  0.0);
+    }
+}
+
+}  // namespace
+
+std::vector<CharacteristicRow> characteristics_with_marks(const QString& mode_name, const SliderValues& values,
+                                                          const CurveSamples& curve, PlotOverlay* overlay)
+{
+    if (find_mode(mode_name) == nullptr || curve.x.size() == 0 || curve.x.size() != curve.y.size()) {
+        return {};
+    }
+    if (is_frequency_response(mode_name)) {
+        const ResonanceCharacteristics c = resonance_figures(values, curve);
+        if (overlay != nullptr) {
+            Marks marks{*overlay, values.at("t_max"), values.at("y_max")};
+            add_resonance_marks(c, marks);
+        }
+        return resonance_rows(c);
+    }
+    const StepCharacteristics s = step_figures(mode_name, values, curve);
+    if (overlay != nullptr) {
+        Marks marks{*overlay, values.at("t_max"), values.at("y_max")};
+        add_step_marks(s, curve, marks);
+    }
+    return step_rows(mode_name, values, s);
+}
+
+std::vector<CharacteristicRow> mode_characteristics(const QString& mode_name, const SliderValues& values,
+                                                    const CurveSamples& curve)
+{
+    return characteristics_with_marks(mode_name, values, curve, nullptr);
+}
+
+void add_characteristic_marks(const QString& mode_name, const SliderValues& values, const CurveSamples& curve,
+                              PlotOverlay& overlay)
+{
+    (void)characteristics_with_marks(mode_name, values, curve, &overlay);
+}
+
+QString formatted_value(const CharacteristicRow& row)
+{
+    if (!row.value) {
+        return QStringLiteral("not reached");
+    }
+    QString text = fixed(*row.value, row.decimals);
+    if (row.unit == QLatin1String("x")) {
+        return text + row.unit;  // as the plot's "Peak: 5.03x"
+    }
+    if (!row.unit.isEmpty()) {
+        text += QLatin1Char(' ') + row.unit;
+    }
+    return text;
+}
+
+QString characteristics_text(const std::vector<CharacteristicRow>& rows)
+{
+    qsizetype width = 0;
+    for (const CharacteristicRow& row : rows) {
+        width = std::max(width, row.caption.size());
+    }
+    QString text = QStringLiteral("Characteristics:");
+    for (const CharacteristicRow& row : rows) {
+        text += QStringLiteral("\n  ") + row.caption.leftJustified(width + 2) + formatted_value(row);
+    }
+    return text;
+}
+
+}  // namespace quorvane

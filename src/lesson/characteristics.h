@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The characteristics of a mode's current curve as rows: what the panel block lists, the
+// plot marks and the command line reports.
+#pragma once
+
+#include "plot/plot_overlay.h"
+#include "lesson/main_curve.h"
+#include "lesson/views.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace quorvane {
+
+/// One characteristic: a stable key, the caption a reader sees, the value (absent when not
+/// reached within the x range), its unit ("" for a pure number) and the decimals shown.
+struct CharacteristicRow {
+    QString key;
+    QString caption;
+    std::optional<double> value;
+    QString unit;
+    int decimals = 2;
+    bool operator==(const CharacteristicRow&) const = default;
+};
+
+/// The rows of mode `mode_name` for its main curve `curve` drawn from `values`.
+/// Time domain: rise_time, peak_time, overshoot_percent, settling_time (2 %),
+/// settling_time_5, steady_state, and time_constant for first order only. Resonance:
+/// peak_ratio, peak_magnification, quality_factor, bandwidth. Empty for an unknown mode.
+[[nodiscard]] std::vector<CharacteristicRow> mode_characteristics(const QString& mode_name,
+                                                                  const SliderValues& values,
+                                                                  const CurveSamples& curve);
+
+/// The rows as mode_characteristics gives them and, when `overlay` is not null, the marks as
+/// add_characteristic_marks adds them, from one computation of the figures (as a redraw needs).
+[[nodiscard]] std::vector<CharacteristicRow> characteristics_with_marks(const QString& mode_name,
+                                                                        const SliderValues& values,
+                                                                        const CurveSamples& curve,
+                                                                        PlotOverlay* overlay);
+
+/// The value of a row as the panel prints it: fixed decimals and unit, or "not reached".
+[[nodiscard]] QString formatted_value(const CharacteristicRow& row);
+
+/// The panel block: a "Characteristics" heading, then one aligned "caption  value" line per row.
+[[nodiscard]] QString characteristics_text(const std::vector<CharacteristicRow>& rows);
+
+/// Adds the plot's marks of the characteristics to `overlay`: a small marker and a short label
+/// each, none in the legend. The first-order time constant keeps its 1τ marker and the
+/// resonance peak its peak marker; neither is drawn twice.
+void add_characteristic_marks(const QString& mode_name, const SliderValues& values, const CurveSamples& curve,
+                              PlotOverlay& overlay);
+
+}  // namespace quorvane

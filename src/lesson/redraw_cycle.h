@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "plot/plot_scene.h"
+#include "lesson/main_curve.h"
+#include "lesson/views.h"
+
+#include <optional>
+
+namespace quorvane {
+
+/// What one redraw produces: the complete plot and the information text.
+struct Redraw {
+    PlotScene scene;
+    QString info;
+    CurveSamples curve;  // the main curve's samples, as plotted
+};
+
+/// Builds the plot of mode `mode_name` from the slider values. Empty when the mode is
+/// unknown or a slider it needs is missing, as while its panel is being built.
+[[nodiscard]] std::optional<Redraw> compose_plot(const QString& mode_name, const SliderValues& values);
+
+}  // namespace quorvane

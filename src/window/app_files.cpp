@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/app_files.h"
+
+#include "io/atomic_write.h"
+#include "io/csv_export.h"
+#include "io/figure_export.h"
+#include "io/metrics_json.h"
+
+namespace quorvane {
+
+std::optional<QString> open_scenario_file(UniversalSystemApp& app, const QString& path)
+{
+    const ScenarioParse parsed = read_scenario(path);
+    if (!parsed.scenario) {
+        return parsed.error;
+    }
+    app.apply(*parsed.scenario);
+    return std::nullopt;
+}
+
+std::optional<QString> save_scenario_file(const UniversalSystemApp& app, const QString& path)
+{
+    return write_atomically(path, scenario_json(app.scenario()));
+}
+
+std::optional<QString> save_plot_file(const UniversalSystemApp& app, const QString& path, double png_scale)
+{
+    return save_figure(*app.plot_canvas(), path, png_scale);
+}
+
+QByteArray data_csv(const UniversalSystemApp& app)
+{
+    std::vector<CsvColumn> pins;
+    for (const Pin& pin : app.pinned_curves()) {
+        pins.push_back({pin.label, pin.y});
+    }
+    return csv_bytes(app.current_mode(), app.slider_values(), app.last_curve(), pins);
+}
+
+std::optional<QString> export_data_file(const UniversalSystemApp& app, const QString& path)
+{
+    return write_atomically(path, data_csv(app));
+}
+
+QString metrics_json(const UniversalSystemApp& app)
+{
+    return metrics_json(app.current_mode(), app.slider_values(), app.last_curve());
+}
+
+}  // namespace quorvane

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the File menu and the command line do with a window: its state as a scenario, and
+// its plot, data and scenario as files. Each takes a path (no dialogs) and returns the
+// message for the user when it fails, having changed nothing.
+#pragma once
+
+#include "io/scenario.h"
+#include "window/universal_system_app.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace quorvane {
+
+/// The window's state: mode, slider values, pins and whether characteristics show.
+[[nodiscard]] inline Scenario current_scenario(const UniversalSystemApp& app)
+{
+    return app.scenario();
+}
+
+/// Sets the mode and every slider as a user would (each redraws), then the pins, then the
+/// characteristics. Assumes a validated scenario.
+inline void apply_scenario(UniversalSystemApp& app, const Scenario& scenario)
+{
+    app.apply(scenario);
+}
+
+/// Reads, validates and applies the scenario at `path`; on error the window is unchanged.
+[[nodiscard]] std::optional<QString> open_scenario_file(UniversalSystemApp& app, const QString& path);
+
+[[nodiscard]] std::optional<QString> save_scenario_file(const UniversalSystemApp& app, const QString& path);
+
+/// The plot as PNG (at `png_scale`), SVG or PDF, chosen by the extension of `path`.
+[[nodiscard]] std::optional<QString> save_plot_file(const UniversalSystemApp& app, const QString& path,
+                                                    double png_scale);
+
+/// The main curve and the pinned curves as CSV.
+[[nodiscard]] QByteArray data_csv(const UniversalSystemApp& app);
+
+[[nodiscard]] std::optional<QString> export_data_file(const UniversalSystemApp& app, const QString& path);
+
+/// One line of JSON with the mode, its values and its characteristics (see metrics_json.h).
+[[nodiscard]] QString metrics_json(const UniversalSystemApp& app);
+
+}  // namespace quorvane
