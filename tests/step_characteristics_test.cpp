@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 
 namespace quorvane {
 namespace {
@@ -36,7 +40,7 @@ TEST_P(UnderdampedStep, PeakTimeAndOvershootMatchTheClosedForms)
     const double root = std::sqrt(1.0 - c.zeta * c.zeta);
     ASSERT_TRUE(s.peak_time.has_value());
     EXPECT_NEAR(*s.peak_time, kPi / (c.omega_n * root), spacing(c.t_max, kTimeSamples));
-    EXPECT_NEAR(s.overshoot_percent, 100.0 * std::exp(-kPi * c.zeta / root), 0.01);
+    EXPECT_NEAR(s.overshoot_percent.value(), 100.0 * std::exp(-kPi * c.zeta / root), 0.01);
     EXPECT_EQ(s.steady_state, c.K);
     ASSERT_TRUE(s.rise_time.has_value());
     ASSERT_TRUE(s.rise_start.has_value());
@@ -153,7 +157,7 @@ TEST(StepCharacteristics, CrossingsAreInterpolatedAndThePeakIsItsFirstSample)
     const StepCharacteristics s = step_characteristics(t, y, 1.0);
     EXPECT_DOUBLE_EQ(*s.rise_time, 1.375);
     EXPECT_EQ(s.peak_time, 3.0);
-    EXPECT_DOUBLE_EQ(s.overshoot_percent, 50.0);
+    EXPECT_DOUBLE_EQ(s.overshoot_percent.value(), 50.0);
     EXPECT_EQ(s.settling_time, 5.0);
 }
 
@@ -167,6 +171,181 @@ TEST(StepCharacteristics, EmptyOrNonPositiveGainGivesOnlyTheSteadyState)
     const StepCharacteristics empty = step_characteristics(Eigen::ArrayXd(), Eigen::ArrayXd(), 1.0);
     EXPECT_FALSE(empty.rise_time.has_value());
     EXPECT_FALSE(empty.settling_time.has_value());
+}
+
+// ---------------------------------------------------------------------------
+// Second order, with what lies past the last sample
+
+double second_order_at(double t, double K, double omega_n, double zeta)
+{
+    return step_response_2nd(Eigen::ArrayXd::Constant(1, t), K, omega_n, zeta)[0];
+}
+
+// The true settling time of an underdamped step response: its extremes at n pi / omega_d lie
+// K e^(-zeta omega_n t) from K; after the last one outside the band the response moves once
+// through K and enters the band for good, at a crossing found by bisection.
+double true_settling_time(double K, double omega_n, double zeta, double threshold)
+{
+    const double half_period = kPi / (omega_n * std::sqrt(1.0 - zeta * zeta));
+    const auto outside_at_extreme = [&](double n) { return std::exp(-zeta * omega_n * n * half_period) > threshold; };
+    double n = std::floor(std::log(1.0 / threshold) / (zeta * omega_n * half_period));
+    while (outside_at_extreme(n + 1.0)) n += 1.0;
+    while (n > 0.0 && !outside_at_extreme(n)) n -= 1.0;
+    double outside = n * half_period;
+    double inside = outside + half_period;
+    for (int i = 0; i < 200; ++i) {
+        const double middle = 0.5 * (outside + inside);
+        const double y = second_order_at(middle, K, omega_n, zeta);
+        (std::abs(y - K) > K * threshold ? outside : inside) = middle;
+    }
+    return inside;
+}
+
+struct SettlingCase {
+    std::string name;
+    double K, omega_n, zeta, t_max;
+};
+
+void PrintTo(const SettlingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SecondOrderSettling : public ::testing::TestWithParam<SettlingCase> {};
+
+// Reported only when the response truly settles within the x range, and then exactly the time
+// the sampled search finds; the marker's function and the characteristics agree.
+TEST_P(SecondOrderSettling, IsReportedOnlyWhenTheResponseStaysInTheBand)
+{
+    const SettlingCase& c = GetParam();
+    const Eigen::ArrayXd t = evenly_spaced_samples(c.t_max, kTimeSamples);
+    const Eigen::ArrayXd y = step_response_2nd(t, c.K, c.omega_n, c.zeta);
+    const StepCharacteristics s = step_characteristics(t, y, c.K, SecondOrderParameters{c.omega_n, c.zeta});
+    for (const auto& [threshold, reported] : {std::pair{0.02, s.settling_time}, std::pair{0.05, s.settling_time_5}}) {
+        SCOPED_TRACE(threshold);
+        const std::optional<double> marker = second_order_settling_time(t, y, c.K, c.omega_n, c.zeta, threshold);
+        EXPECT_EQ(marker, reported);
+        const double truth = c.zeta < 1.0 ? true_settling_time(c.K, c.omega_n, c.zeta, threshold) : 0.0;
+        if (truth > c.t_max) {
+            EXPECT_EQ(reported, std::nullopt) << "truly settles at " << truth;
+        } else {
+            ASSERT_TRUE(reported.has_value()) << "truly settles at " << truth;
+            EXPECT_EQ(reported, calculate_settling_time_numerically(t, y, c.K, threshold));
+            if (c.zeta < 1.0) EXPECT_NEAR(*reported, truth, spacing(c.t_max, kTimeSamples));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SecondOrderSettling,
+    ::testing::Values(
+        // The last samples lie in both bands by chance; the curve leaves them again after 50 s.
+        SettlingCase{"ringing_to_the_end", 1.0, 5.0, 0.01, 50.0},
+        // Inside the 2 % band at 20 s, swinging ±7 % a little later.
+        SettlingCase{"swinging_after_the_end", 1.0, 1.81, 0.074, 20.0},
+        SettlingCase{"settles_early", 1.0, 3.0, 0.4, 10.0},
+        SettlingCase{"settles_late", 2.5, 3.0, 0.05, 30.0},
+        // The 5 % band is entered for good within the range, the 2 % one only after it.
+        SettlingCase{"five_percent_only", 1.0, 3.0, 0.05, 23.0},
+        SettlingCase{"light_damping_long_range", 0.3, 10.0, 0.02, 50.0},
+        SettlingCase{"slow", 1.0, 0.5, 0.1, 50.0},
+        SettlingCase{"critical", 1.0, 3.0, 1.0, 10.0},
+        SettlingCase{"overdamped", 4.0, 0.5, 2.0, 50.0}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SecondOrderSettling, TheReferenceGivesTheKnownTimes)
+{
+    EXPECT_NEAR(true_settling_time(1.0, 5.0, 0.01, 0.02), 77.95, 0.005);
+    EXPECT_NEAR(true_settling_time(1.0, 5.0, 0.01, 0.05), 59.72, 0.005);
+}
+
+// Random underdamped cases: a time is reported exactly when the response settles within the range.
+TEST(SecondOrderSettling, RandomUnderdampedCasesAreNeverFalse)
+{
+    std::uint64_t state = 18;
+    const auto uniform = [&](double low, double high) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return low + (high - low) * double(state >> 11) / double(1ULL << 53);
+    };
+    for (int i = 0; i < 300; ++i) {
+        const double omega_n = uniform(0.5, 10.0), zeta = uniform(0.005, 0.3), t_max = uniform(2.0, 50.0);
+        const Eigen::ArrayXd t = evenly_spaced_samples(t_max, kTimeSamples);
+        const Eigen::ArrayXd y = step_response_2nd(t, 1.0, omega_n, zeta);
+        const std::optional<double> reported = second_order_settling_time(t, y, 1.0, omega_n, zeta);
+        const double truth = true_settling_time(1.0, omega_n, zeta, 0.02);
+        EXPECT_EQ(reported.has_value(), truth <= t_max)
+            << "wn=" << omega_n << " zeta=" << zeta << " t_max=" << t_max << " truth=" << truth;
+        // Not later than the truth; earlier only where the last excursion slips between two samples.
+        if (reported) EXPECT_LE(*reported, truth + spacing(t_max, kTimeSamples));
+    }
+}
+
+struct PeakCase {
+    std::string name;
+    double omega_n, zeta, t_max;
+    bool reached;  // the first peak, at pi / omega_d, lies within the range
+};
+
+void PrintTo(const PeakCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SecondOrderPeak : public ::testing::TestWithParam<PeakCase> {};
+
+TEST_P(SecondOrderPeak, IsTheFirstPeakOrNotReached)
+{
+    const PeakCase& c = GetParam();
+    const double K = 1.5;
+    const Eigen::ArrayXd t = evenly_spaced_samples(c.t_max, kTimeSamples);
+    const StepCharacteristics s = step_characteristics(t, step_response_2nd(t, K, c.omega_n, c.zeta), K,
+                                                       SecondOrderParameters{c.omega_n, c.zeta});
+    const double root = std::sqrt(1.0 - c.zeta * c.zeta);
+    if (!c.reached) {
+        EXPECT_EQ(s.peak_time, std::nullopt);
+        EXPECT_EQ(s.overshoot_percent, std::nullopt);
+        return;
+    }
+    ASSERT_TRUE(s.peak_time.has_value());
+    EXPECT_NEAR(*s.peak_time, kPi / (c.omega_n * root), spacing(c.t_max, kTimeSamples));
+    ASSERT_TRUE(s.overshoot_percent.has_value());
+    EXPECT_NEAR(*s.overshoot_percent, 100.0 * std::exp(-kPi * c.zeta / root), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SecondOrderPeak,
+    ::testing::Values(
+        // Every peak of an undamped curve is as high: the first one counts.
+        PeakCase{"undamped", 10.0, 0.0, 10.0, true}, PeakCase{"undamped_long", 10.0, 0.0, 50.0, true},
+        PeakCase{"undamped_slow", 0.5, 0.0, 50.0, true},
+        // Sampling lifts a later, barely lower peak above the first one.
+        PeakCase{"nearly_undamped", 10.0, 1e-6, 50.0, true}, PeakCase{"nearly_undamped_30", 10.0, 1e-6, 30.0, true},
+        PeakCase{"light", 3.0, 0.05, 10.0, true},
+        // Past K and still rising at the end of the range.
+        PeakCase{"rising_past_K_at_the_end", 0.5, 0.2, 5.0, false},
+        // Below K throughout the range.
+        PeakCase{"below_K_at_the_end", 0.5, 0.4, 2.0, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SecondOrderPeak, AnOvershootTooSmallToSeeIsNoneWhereverThePeakLies)
+{
+    // zeta = 0.995: an overshoot of 100 e^(-31) %, its peak at 31 s, past the range.
+    const Eigen::ArrayXd t = evenly_spaced_samples(10.0, kTimeSamples);
+    const StepCharacteristics s =
+        step_characteristics(t, step_response_2nd(t, 1.0, 1.0, 0.995), 1.0, SecondOrderParameters{1.0, 0.995});
+    EXPECT_EQ(s.peak_time, std::nullopt);
+    EXPECT_EQ(s.overshoot_percent, 0.0);
+}
+
+TEST(StepCharacteristics, ThePeakIsTheFirstSampleWithinARelativeBillionthOfTheMaximum)
+{
+    Eigen::ArrayXd t(6);
+    t << 0.0, 1.0, 2.0, 3.0, 4.0, 5.0;
+    Eigen::ArrayXd y(6);
+    y << 0.0, 1.5 * (1.0 - 0.5e-9), 1.0, 1.5, 1.5 * (1.0 - 2e-9), 1.0;
+    EXPECT_EQ(step_characteristics(t, y, 1.0).peak_time, 1.0);
+    y[1] = 1.5 * (1.0 - 2e-9);
+    EXPECT_EQ(step_characteristics(t, y, 1.0).peak_time, 3.0);
 }
 
 // ---------------------------------------------------------------------------

@@ -22,7 +22,11 @@ std::optional<double> finite_or_absent(double value)
 
 StepCharacteristics step_figures(const QString& mode_name, const SliderValues& values, const CurveSamples& curve)
 {
-    StepCharacteristics s = step_characteristics(curve.x, curve.y, values.at("K"));
+    std::optional<SecondOrderParameters> system;
+    if (mode_name == second_order) {
+        system = SecondOrderParameters{values.at("wn"), values.at("zeta")};
+    }
+    StepCharacteristics s = step_characteristics(curve.x, curve.y, values.at("K"), system);
     // An undamped second-order curve never settles; the view shows no settling marker for it
     // either, even when the last sample happens to fall inside the band.
     if (mode_name == second_order && !(values.at("zeta") > 0.0)) {
@@ -131,10 +135,10 @@ void add_step_marks(const StepCharacteristics& s, const CurveSamples& curve, Mar
         }
     }
     if (s.peak_time) {
-        const double peak = K * (1.0 + s.overshoot_percent / 100.0);
+        const double peak = K * (1.0 + *s.overshoot_percent / 100.0);
         marks.add({*s.peak_time, peak},
                   QStringLiteral("tp ") + seconds_text(*s.peak_time) + QStringLiteral(", ") +
-                      fixed(s.overshoot_percent, 1) + QStringLiteral(" %"),
+                      fixed(*s.overshoot_percent, 1) + QStringLiteral(" %"),
                   HAlign::center, VAlign::bottom, 0.0, 0.03);
     }
     if (s.settling_time_5 && *s.settling_time_5 > 0.0) {

@@ -64,7 +64,7 @@ TimeDomainResult second_order_view(const SliderValues& values, const Eigen::Arra
 
     scene.elements.emplace_back(status_badge(damping));
     if (zeta > 0.0) {
-        if (const auto settling_time = calculate_settling_time_numerically(t, y, K)) {
+        if (const auto settling_time = second_order_settling_time(t, y, K, omega_n, zeta)) {
             draw_settling_marker(*settling_time, values.at("y_max"), scene);
         }
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace quorvane {
 
@@ -96,6 +97,32 @@ std::optional<double> calculate_settling_time_numerically(
         }
     }
     return 0.0;
+}
+
+bool second_order_stays_in_band_after(double from, double K, double omega_n, double zeta, double threshold)
+{
+    // The damping as step_response_2nd takes it.
+    zeta = std::max(zeta, 0.0);
+    if (zeta < kNearlyZero) {
+        zeta = 0.0;
+    }
+    if (!(zeta < 1.0)) {
+        return true;
+    }
+    const double half_period = std::numbers::pi / (omega_n * std::sqrt(1.0 - zeta * zeta));
+    const double next_extreme = (std::floor(from / half_period) + 1.0) * half_period;
+    const double extreme = step_response_2nd(Eigen::ArrayXd::Constant(1, next_extreme), K, omega_n, zeta)[0];
+    return K * (1.0 - threshold) <= extreme && extreme <= K * (1.0 + threshold);
+}
+
+std::optional<double> second_order_settling_time(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y, double K,
+                                                 double omega_n, double zeta, double threshold)
+{
+    const std::optional<double> settled = calculate_settling_time_numerically(t, y, K, threshold);
+    if (settled && !second_order_stays_in_band_after(t[t.size() - 1], K, omega_n, zeta, threshold)) {
+        return std::nullopt;
+    }
+    return settled;
 }
 
 Eigen::ArrayXd frequency_response_magnitude(const Eigen::ArrayXd& r, double K, double zeta)

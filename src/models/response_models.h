@@ -26,6 +26,20 @@ namespace quorvane {
 [[nodiscard]] std::optional<double> calculate_settling_time_numerically(
     const Eigen::ArrayXd& t, const Eigen::ArrayXd& y, double target, double threshold = 0.02);
 
+/// Whether the second-order step response (as step_response_2nd gives it) stays inside the closed
+/// band K (1 ± threshold) at every time after `from`, given that it is inside at `from`. Below
+/// critical damping it moves monotonically between its extremes at t = n π / omega_d, each nearer K
+/// than the one before, so the first extreme after `from` decides; otherwise it only approaches K.
+[[nodiscard]] bool second_order_stays_in_band_after(double from, double K, double omega_n, double zeta,
+                                                    double threshold);
+
+/// Settling time of the second-order step response y = step_response_2nd(t, K, omega_n, zeta): the
+/// sampled search above, kept only when the response continued past the last sample stays inside
+/// the band too; empty when it leaves the band again after the samples end.
+[[nodiscard]] std::optional<double> second_order_settling_time(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y,
+                                                               double K, double omega_n, double zeta,
+                                                               double threshold = 0.02);
+
 /// Magnification factor K / max(sqrt((1 - r^2)^2 + (2 zeta r)^2), 1e-6), element-wise over r.
 [[nodiscard]] Eigen::ArrayXd frequency_response_magnitude(const Eigen::ArrayXd& r, double K, double zeta);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace quorvane {
 
@@ -15,6 +16,9 @@ namespace {
 constexpr double peak_damping_limit = 0.707;
 // A maximum this close to K is rounding, not overshoot (a critically damped curve can touch it).
 constexpr double overshoot_tolerance = 1e-9;
+// Samples this close to the maximum, relatively, hold it too: the peak is the first of them, not a
+// later cycle's that rounding lifts by a few ulps.
+constexpr double peak_tolerance = 1e-9;
 
 // Where the segment from (x0, y0) to (x1, y1) reaches `level`, y0 != y1.
 double interpolate(double x0, double y0, double x1, double y1, double level)
@@ -44,7 +48,8 @@ std::optional<double> first_upward_crossing(const Eigen::ArrayXd& t, const Eigen
     return std::nullopt;
 }
 
-StepCharacteristics step_characteristics(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y, double K)
+StepCharacteristics step_characteristics(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y, double K,
+                                         std::optional<SecondOrderParameters> second_order)
 {
     StepCharacteristics result;
     result.steady_state = K;
@@ -60,20 +65,43 @@ StepCharacteristics step_characteristics(const Eigen::ArrayXd& t, const Eigen::A
         result.rise_start.reset();
     }
 
-    Eigen::Index peak = -1;
-    for (Eigen::Index i = 0; i < y.size(); ++i) {
-        if (peak < 0 ? !std::isnan(y[i]) : y[i] > y[peak]) {
-            peak = i;
+    // The samples that can hold the peak. A second-order response below critical damping has its
+    // highest one at pi / omega_d; the samples before the trough after it are searched, so that an
+    // undamped curve's later, equally high peaks are not taken for it.
+    Eigen::Index end = y.size();
+    if (second_order && second_order->zeta < 1.0) {
+        const double zeta = second_order->zeta < 1e-6 ? 0.0 : second_order->zeta;  // as the response snaps it
+        const double root = std::sqrt(1.0 - zeta * zeta);
+        const double first_peak = std::numbers::pi / (second_order->omega_n * root);
+        const bool visible = std::exp(-std::numbers::pi * zeta / root) > overshoot_tolerance;
+        if (visible && first_peak > t[t.size() - 1]) {
+            result.overshoot_percent.reset();
+        }
+        end = std::lower_bound(t.data(), t.data() + t.size(), 2.0 * first_peak) - t.data();
+    }
+    Eigen::Index highest = -1;
+    for (Eigen::Index i = 0; i < end; ++i) {
+        if (highest < 0 ? !std::isnan(y[i]) : y[i] > y[highest]) {
+            highest = i;
         }
     }
-    if (peak >= 0 && y[peak] > K * (1.0 + overshoot_tolerance)) {
+    if (result.overshoot_percent && highest >= 0 && y[highest] > K * (1.0 + overshoot_tolerance)) {
+        Eigen::Index peak = 0;
+        while (!(y[peak] >= y[highest] * (1.0 - peak_tolerance))) {
+            ++peak;
+        }
         result.peak_time = t[peak];
         result.overshoot_percent = 100.0 * (y[peak] - K) / K;
     }
 
-    result.settling_time = calculate_settling_time_numerically(t, y, K, 0.02);
+    const auto settling = [&](double threshold) {
+        return second_order
+                   ? second_order_settling_time(t, y, K, second_order->omega_n, second_order->zeta, threshold)
+                   : calculate_settling_time_numerically(t, y, K, threshold);
+    };
+    result.settling_time = settling(0.02);
     if (!result.settling_time) {
-        result.settling_time_5 = calculate_settling_time_numerically(t, y, K, 0.05);
+        result.settling_time_5 = settling(0.05);
         return result;
     }
     // The same search with 0.05, started where the 2 % band was entered for good: every later

@@ -13,7 +13,7 @@ namespace quorvane {
 struct StepCharacteristics {
     std::optional<double> rise_time;        // from 10 % to 90 % of K
     std::optional<double> peak_time;        // only with overshoot
-    double overshoot_percent = 0.0;         // 100 (max - K) / K, or 0 without overshoot
+    std::optional<double> overshoot_percent = 0.0;  // 100 (max - K) / K, or 0 without overshoot
     std::optional<double> settling_time;    // 2 % band, as the settling marker
     std::optional<double> settling_time_5;  // 5 % band
     double steady_state = 0.0;              // K
@@ -25,10 +25,23 @@ struct StepCharacteristics {
 [[nodiscard]] std::optional<double> first_upward_crossing(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y,
                                                           double level);
 
+/// The second-order system behind a step response, for what its samples alone cannot tell:
+/// where its first peak lies, and whether it stays settled after the last sample.
+struct SecondOrderParameters {
+    double omega_n;
+    double zeta;
+};
+
 /// Figures of the step response y over the times t (same length, t ascending from 0) that
 /// settles at K > 0. Overshoot counts only when the largest sample exceeds K (1 + 1e-9); the
-/// peak time is that of the first sample holding it. With K <= 0 only steady_state is set.
-[[nodiscard]] StepCharacteristics step_characteristics(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y, double K);
+/// peak time is that of the first sample within a relative 1e-9 of it. With K <= 0 only
+/// steady_state is set.
+/// For a second-order response (y = step_response_2nd(t, K, omega_n, zeta)) the peak is its first
+/// one, at pi / omega_d: when that lies past the last sample, peak time and overshoot are absent
+/// (not reached). A settling time is kept only when the response stays in its band after the last
+/// sample too.
+[[nodiscard]] StepCharacteristics step_characteristics(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y, double K,
+                                                       std::optional<SecondOrderParameters> second_order = {});
 
 /// The resonance peak of the magnification factor: ratio and magnification.
 struct ResonancePeak {
