@@ -9,7 +9,11 @@
 #include <QLabel>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <ostream>
+#include <string>
 
 namespace quorvane::testing {
 namespace {
@@ -163,6 +167,68 @@ TEST_F(Characteristics, ExistingMarkersAreNotDrawnTwice)
         EXPECT_NE(marker.at.x(), *value_of(rows, "peak_ratio"));
     }
 }
+
+struct PastTheRangeCase {
+    std::string name;
+    double t_max, wn, zeta;
+    std::optional<double> peak_time;  // the first peak, pi / omega_d; absent past the range
+    bool settles;                     // within the range, for good
+};
+
+void PrintTo(const PastTheRangeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PastTheRange : public AppFixture, public ::testing::WithParamInterface<PastTheRangeCase> {};
+
+// The settling marker, the rows (as --metrics prints them) and the marks tell the same story.
+TEST_P(PastTheRange, MarkerRowsAndMarksAgree)
+{
+    const PastTheRangeCase& c = GetParam();
+    choose_mode(second_order);
+    app->set_slider_value("t_max", c.t_max);
+    app->set_slider_value("wn", c.wn);
+    app->set_slider_value("zeta", c.zeta);
+    const auto rows = mode_characteristics(second_order, app->slider_values(), app->last_curve());
+    const std::vector<VerticalSegment> marker = elements_of<VerticalSegment>(app->last_scene());
+    PlotOverlay overlay;
+    add_characteristic_marks(second_order, app->slider_values(), app->last_curve(), overlay);
+    const auto mark_starting = [&](const QString& start) {
+        return std::count_if(overlay.texts.begin(), overlay.texts.end(),
+                             [&](const Text& text) { return text.text.startsWith(start); });
+    };
+
+    EXPECT_EQ(value_of(rows, "settling_time").has_value(), c.settles);
+    EXPECT_EQ(value_of(rows, "settling_time_5").has_value(), c.settles);
+    ASSERT_EQ(marker.size(), c.settles ? 1u : 0u);
+    if (c.settles) EXPECT_EQ(marker[0].x, value_of(rows, "settling_time"));
+    EXPECT_EQ(mark_starting(QStringLiteral("ts 2 %")), c.settles ? 1 : 0);
+
+    if (c.peak_time) {
+        ASSERT_TRUE(value_of(rows, "peak_time").has_value());
+        EXPECT_NEAR(*value_of(rows, "peak_time"), *c.peak_time, app->last_curve().x[1]);
+        EXPECT_TRUE(value_of(rows, "overshoot_percent").has_value());
+    } else {
+        EXPECT_EQ(value_of(rows, "peak_time"), std::nullopt);
+        EXPECT_EQ(value_of(rows, "overshoot_percent"), std::nullopt);
+        EXPECT_EQ(formatted_value(rows[2]), QStringLiteral("not reached"));
+    }
+    EXPECT_EQ(mark_starting(QStringLiteral("tp ")), c.peak_time ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PastTheRange,
+    ::testing::Values(
+        // In both bands at 50 s by chance; they are left again at 59.72 s (5 %) and 77.95 s (2 %).
+        PastTheRangeCase{"ringing_to_the_end", 50.0, 5.0, 0.01, 0.62835, false},
+        PastTheRangeCase{"swinging_after_the_end", 20.0, 1.81, 0.074, 1.74046, false},
+        // Every peak as high: the first, at pi / 10 s.
+        PastTheRangeCase{"undamped", 10.0, 10.0, 0.0, 0.31416, false},
+        // Past K and still rising at 5 s; the peak comes at 6.41 s.
+        PastTheRangeCase{"peak_past_the_range", 5.0, 0.5, 0.2, std::nullopt, false},
+        PastTheRangeCase{"settles", 10.0, 3.0, 0.4, 1.14259, true}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quorvane::testing

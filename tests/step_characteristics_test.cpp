@@ -275,6 +275,7 @@ TEST(SecondOrderSettling, RandomUnderdampedCasesAreNeverFalse)
         const double truth = true_settling_time(1.0, omega_n, zeta, 0.02);
         EXPECT_EQ(reported.has_value(), truth <= t_max)
             << "wn=" << omega_n << " zeta=" << zeta << " t_max=" << t_max << " truth=" << truth;
+        if (truth <= t_max) EXPECT_EQ(reported, calculate_settling_time_numerically(t, y, 1.0));
         // Not later than the truth; earlier only where the last excursion slips between two samples.
         if (reported) EXPECT_LE(*reported, truth + spacing(t_max, kTimeSamples));
     }
