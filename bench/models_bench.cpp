@@ -64,6 +64,16 @@ void settling_time(benchmark::State& state)
 }
 BENCHMARK(settling_time)->Name("models/settling_time/10000");
 
+// The same search, then the one check past the last sample that the second-order marker adds.
+void second_order_settling(benchmark::State& state)
+{
+    const Eigen::ArrayXd y = step_response_2nd(times(), 1.0, 3.0, 0.4);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(second_order_settling_time(times(), y, 1.0, 3.0, 0.4));
+    }
+}
+BENCHMARK(second_order_settling)->Name("models/second_order_settling_time/10000");
+
 void magnitude(benchmark::State& state)
 {
     const Eigen::ArrayXd r = evenly_spaced_samples(2.5, ratio_samples);
