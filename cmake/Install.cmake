@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Desktop integration (menu entry, icon, AppStream metadata) and the Debian package.
+# Desktop integration (menu entry, icon, AppStream metadata), the manual page, bash completion,
+# the scenario format with its schema and example lessons, and the Debian package.
 include(GNUInstallDirs)
 
 set(QUORVANE_APP_ID io.quorvane.Quorvane)
@@ -13,6 +14,14 @@ install(FILES ${QUORVANE_DATA_DIR}/${QUORVANE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane RENAME copyright)
+install(FILES ${QUORVANE_DATA_DIR}/quorvane.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${QUORVANE_DATA_DIR}/quorvane.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quorvane)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/scenario-format.md ${QUORVANE_DATA_DIR}/quorvane-scenario.schema.json
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane/examples FILES_MATCHING PATTERN "*.json")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvane)
