@@ -55,6 +55,21 @@ inline std::string non_finite_values(const PlotScene& scene)
                     check("vsegment y_to", e.y_to);
                     check("vsegment width", e.width);
                     check("vsegment opacity", e.opacity);
+                } else if constexpr (std::is_same_v<E, Polyline>) {
+                    for (const QPointF& p : e.points) {
+                        check("polyline x", p.x());
+                        check("polyline y", p.y());
+                    }
+                    check("polyline width", e.width);
+                } else if constexpr (std::is_same_v<E, FilledRegion>) {
+                    for (const QPointF& p : e.corners) {
+                        check("region x", p.x());
+                        check("region y", p.y());
+                    }
+                } else if constexpr (std::is_same_v<E, CrossMarker>) {
+                    check("cross x", e.at.x());
+                    check("cross y", e.at.y());
+                    check("cross size", e.size);
                 } else {
                     check("text x", e.anchor.x());
                     check("text y", e.anchor.y());

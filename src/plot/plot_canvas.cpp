@@ -12,8 +12,6 @@
 
 #include <algorithm>
 
-#include <algorithm>
-
 namespace quorvane {
 
 namespace {
@@ -226,6 +224,9 @@ void PlotCanvas::resizeEvent(QResizeEvent* event)
     axisRect()->setMargins(QMargins(qRound(margin_left * size.width()), qRound(margin_top * size.height()),
                                     qRound(margin_right * size.width()), qRound(margin_bottom * size.height())));
     QCustomPlot::resizeEvent(event);
+    if (shown.equal_scale) {
+        draw_shown();  // the widened range depends on the plot box's shape
+    }
 }
 
 void PlotCanvas::paintEvent(QPaintEvent*)
@@ -358,6 +359,76 @@ void PlotCanvas::add_marker(const PointMarker& marker)
     }
 }
 
+void PlotCanvas::add_path(const QList<QPointF>& points, const QPen& pen, const QBrush& brush)
+{
+    auto* curve = new QCPCurve(xAxis, yAxis);
+    QVector<QCPCurveData> data;
+    data.reserve(points.size());
+    for (const QPointF& point : points) {
+        data.append(QCPCurveData(double(data.size()), point.x(), point.y()));
+    }
+    curve->data()->set(data, true);
+    curve->setPen(pen);
+    curve->setBrush(brush);
+    paths.push_back(curve);
+}
+
+void PlotCanvas::add_cross(const CrossMarker& marker)
+{
+    QCPGraph* graph = addGraph();
+    graph->setLayer(marker_layer);
+    graph->setLineStyle(QCPGraph::lsNone);
+    QPen pen(marker.colour, to_pixels(marker.width, zoom_factor));
+    pen.setCapStyle(Qt::RoundCap);
+    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCross, pen, Qt::NoBrush,
+                                           to_pixels(marker.size, zoom_factor)));
+    graph->setData({marker.at.x()}, {marker.at.y()}, true);
+}
+
+void PlotCanvas::apply_equal_scale()
+{
+    // The plot box from the margins resizeEvent set, as the layout will make it.
+    const QMargins margins = axisRect()->margins();
+    const double width = std::max(1, this->width() - margins.left() - margins.right());
+    const double height = std::max(1, this->height() - margins.top() - margins.bottom());
+    const double x_span = xAxis->range().size();
+    const double y_span = yAxis->range().size();
+    // Widen whichever range has more pixels per unit than the other.
+    if (x_span / width < y_span / height) {
+        xAxis->setRange(xAxis->range().center(), y_span / height * width, Qt::AlignCenter);
+    } else {
+        yAxis->setRange(yAxis->range().center(), x_span / width * height, Qt::AlignCenter);
+    }
+}
+
+void PlotCanvas::show_right_axis(const std::optional<RightAxis>& axis)
+{
+    right_axis_shown = axis.has_value();
+    // Unlinked while it has a scale of its own; linked again, it follows the left axis.
+    const auto follow = qOverload<const QCPRange&>(&QCPAxis::setRange);
+    const auto changed = qOverload<const QCPRange&>(&QCPAxis::rangeChanged);
+    QObject::disconnect(yAxis, changed, yAxis2, follow);
+    if (axis) {
+        auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
+        ticker->setTickStep(axis->tick_step);
+        ticker->setScaleStrategy(QCPAxisTickerFixed::ssNone);
+        yAxis2->setTicker(ticker);
+        yAxis2->setRange(axis->min, axis->max);
+        yAxis2->setLabel(axis->label);
+    } else {
+        QObject::connect(yAxis, changed, yAxis2, follow);
+        yAxis2->setTicker(QSharedPointer<UniformDecimalsTicker>::create());
+        yAxis2->setRange(yAxis->range());
+        yAxis2->setLabel(QString());
+    }
+    const bool labelled = axis.has_value();
+    yAxis2->setTicks(labelled);
+    yAxis2->setTickLabels(labelled);
+    yAxis2->setTickLengthOut(labelled ? scaled(tick_length, zoom_factor) : 0);
+    yAxis2->setTickLabelFont(plot_font(label_size, zoom_factor));
+    yAxis2->setLabelFont(plot_font(label_size, zoom_factor));
+}
+
 void PlotCanvas::take_overlay_entries()
 {
     for (CachedLegendItem* entry : overlay_entries) {
@@ -420,6 +491,10 @@ void PlotCanvas::draw_shown()
     clearItems();
     take_overlay_entries();
     clearGraphs();
+    for (QCPCurve* path : paths) {
+        removePlottable(path);
+    }
+    paths.clear();
 
     for (const Element& element : scene.elements) {
         std::visit(
@@ -435,6 +510,12 @@ void PlotCanvas::draw_shown()
                               QString());
                 } else if constexpr (std::is_same_v<E, PointMarker>) {
                     add_marker(e);
+                } else if constexpr (std::is_same_v<E, Polyline>) {
+                    add_path(e.points, scene_pen(e.colour, e.style, e.width, e.opacity, zoom), Qt::NoBrush);
+                } else if constexpr (std::is_same_v<E, FilledRegion>) {
+                    add_path(e.corners, Qt::NoPen, QBrush(with_opacity(e.fill, e.opacity)));
+                } else if constexpr (std::is_same_v<E, CrossMarker>) {
+                    add_cross(e);
                 } else {
                     auto* item = new SceneTextItem(this, e, QPointF(), zoom);
                     item->setLayer(text_layer);
@@ -446,6 +527,12 @@ void PlotCanvas::draw_shown()
 
     xAxis->setRange(scene.x_min, scene.x_max);
     yAxis->setRange(scene.y_min, scene.y_max);
+    if (scene.equal_scale) {
+        apply_equal_scale();
+    }
+    if (scene.right_axis || right_axis_shown) {
+        show_right_axis(scene.right_axis);
+    }
     xAxis->setLabel(scene.x_label);
     yAxis->setLabel(scene.y_label);
     if (!scene.title.isEmpty()) {
@@ -465,6 +552,11 @@ void PlotCanvas::draw_shown()
         axis->grid()->setPen(grid_pen);
     }
     legend->setVisible(scene.legend);
+    if (xAxis->visible() != scene.frame) {
+        for (QCPAxis* axis : {xAxis, yAxis, xAxis2, yAxis2}) {
+            axis->setVisible(scene.frame);
+        }
+    }
     replot(rpImmediateRefresh);
 }
 

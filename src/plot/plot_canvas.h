@@ -8,6 +8,8 @@
 #include <qcustomplot.h>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace quorvane {
 
@@ -64,6 +66,15 @@ protected:
 private:
     void add_graph(const QList<QPointF>& points, const QPen& pen, const QString& label);
     void add_marker(const PointMarker& marker);
+    /// A line, or a filled polygon, through `points` in order.
+    void add_path(const QList<QPointF>& points, const QPen& pen, const QBrush& brush);
+    void add_cross(const CrossMarker& marker);
+    /// Widens the x or y range so that a unit is as long on both axes.
+    void apply_equal_scale();
+    /// The right axis with a scale of its own, or (empty) back to an unlabelled mirror.
+    void show_right_axis(const std::optional<RightAxis>& axis);
+    bool right_axis_shown = false;
+    std::vector<QCPCurve*> paths;
     void add_overlay(const PlotOverlay& overlay);
     void draw_shown();
     /// Sizes of the axes and the legend that are not part of a scene.

@@ -97,7 +97,47 @@ struct Text {
     bool operator==(const Text&) const = default;
 };
 
-using Element = std::variant<Trace, PointMarker, HorizontalSegment, VerticalSegment, Text>;
+/// A line through its points in order, whatever their x: circles, rays, slanted segments.
+/// Never in the legend.
+struct Polyline {
+    QList<QPointF> points;
+    QColor colour;
+    LineStyle style = LineStyle::solid;
+    double width = 1.5;
+    double opacity = 1.0;
+    bool operator==(const Polyline&) const = default;
+};
+
+/// A filled polygon without outline, clipped to the plot box and drawn beneath the grid's
+/// lines and every other element.
+struct FilledRegion {
+    QList<QPointF> corners;
+    QColor fill;
+    double opacity = 1.0;
+    bool operator==(const FilledRegion&) const = default;
+};
+
+/// A cross "×" centred on a point, `size` wide; stacks with the markers.
+struct CrossMarker {
+    QPointF at;
+    QColor colour;
+    double size = 10.0;
+    double width = 2.0;
+    bool operator==(const CrossMarker&) const = default;
+};
+
+using Element = std::variant<Trace, PointMarker, HorizontalSegment, VerticalSegment, Text, Polyline, FilledRegion,
+                             CrossMarker>;
+
+/// A second scale on the right-hand side of the plot box. It labels the left axis's range
+/// anew: `min` sits at y_min and `max` at y_max, so elements stay in left-axis coordinates.
+struct RightAxis {
+    double min = 0.0;
+    double max = 1.0;
+    double tick_step = 1.0;
+    QString label;
+    bool operator==(const RightAxis&) const = default;
+};
 
 struct PlotScene {
     std::vector<Element> elements;  // in draw order
@@ -109,6 +149,10 @@ struct PlotScene {
     bool grid = false;  // dotted grid lines at grid_opacity
     double grid_opacity = 1.0;
     bool legend = false;  // lower right of the plot box
+    /// One data unit as long on x as on y: the canvas widens one range about its middle.
+    bool equal_scale = false;
+    bool frame = true;  // false: no axes, ticks or frame at all
+    std::optional<RightAxis> right_axis;
     bool operator==(const PlotScene&) const = default;
 };
 
