@@ -30,9 +30,56 @@ void draw_time_domain_elements(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y,
     scene.y_label = QStringLiteral("Amplitude");
 }
 
+const QColor phase_colour{0xD9, 0x5F, 0x02};  // orange: no mode's curve nor pin uses it
+const QColor envelope_colour{0x4D, 0x4D, 0x4D};
+
+// The phase on the left axis's coordinates: 0° at the top, −180° at the bottom.
+void draw_phase(const Eigen::ArrayXd& r, const Eigen::ArrayXd& phase, double y_limit, PlotScene& scene)
+{
+    const auto to_left_axis = [y_limit](double degrees) { return y_limit * (1.0 + degrees / 180.0); };
+    Trace trace{{}, phase_colour, LineStyle::dashed, 2.0, 1.0, QStringLiteral("Phase φ (°)")};
+    trace.points.reserve(r.size());
+    for (Eigen::Index i = 0; i < r.size(); ++i) {
+        trace.points.append({r[i], to_left_axis(phase[i])});
+    }
+    scene.elements.emplace_back(std::move(trace));
+    scene.elements.emplace_back(PointMarker{{1.0, to_left_axis(-90.0)}, phase_colour, 7.0, {}});
+    Text mark;
+    mark.anchor = {1.0, to_left_axis(-90.0)};
+    mark.text = QStringLiteral("  φ = \u221290° at r = 1");
+    mark.colour = phase_colour;
+    mark.size = 9.0;
+    mark.v_align = VAlign::top;
+    scene.elements.emplace_back(mark);
+    scene.right_axis = RightAxis{-180.0, 0.0, 45.0, QStringLiteral("Phase φ (°)")};
+}
+
+// K(1 ± e^(−ζωn·t)/√(1−ζ²)): the bounds the oscillation decays within.
+void draw_envelope(const Eigen::ArrayXd& t, double K, double omega_n, double zeta, PlotScene& scene)
+{
+    if (!(zeta > 0.0 && zeta < 1.0)) {
+        return;
+    }
+    const Eigen::ArrayXd reach = (-zeta * omega_n * t).exp() / std::sqrt(1.0 - zeta * zeta);
+    for (const double sign : {1.0, -1.0}) {
+        Trace bound{{}, envelope_colour, LineStyle::dotted, 1.5, 0.9,
+                    sign > 0.0 ? QStringLiteral("Envelope") : QString()};
+        bound.points.reserve(t.size());
+        for (Eigen::Index i = 0; i < t.size(); ++i) {
+            bound.points.append({t[i], K * (1.0 + sign * reach[i])});
+        }
+        scene.elements.emplace_back(std::move(bound));
+    }
+}
+
 }  // namespace
 
-std::optional<Redraw> compose_plot(const QString& mode_name, const SliderValues& values)
+Eigen::ArrayXd phase_curve(const Eigen::ArrayXd& r, double zeta)
+{
+    return r.unaryExpr([zeta](double ratio) { return phase_lag_degrees(ratio, zeta); });
+}
+
+std::optional<Redraw> compose_plot(const QString& mode_name, const SliderValues& values, const PlotExtras& extras)
 {
     const Mode* mode = find_mode(mode_name);
     if (mode == nullptr) {
@@ -60,6 +107,12 @@ std::optional<Redraw> compose_plot(const QString& mode_name, const SliderValues&
         if (mode_name == first_order) {
             draw_time_constant_markers(values, scene);
         }
+    }
+    if (extras.phase && is_frequency_response(mode_name)) {
+        draw_phase(x, phase_curve(x, values.at("zeta")), y_limit, scene);
+    }
+    if (extras.envelope && mode_name == second_order) {
+        draw_envelope(x, K, values.at("wn"), values.at("zeta"), scene);
     }
     const ViewText& text = result.text;
 
