@@ -25,6 +25,9 @@ struct Scenario {
     SliderValues values;             // every slider of the mode
     std::vector<SliderValues> pins;  // every parameter of the mode (no axis sliders), per pin
     bool characteristics = false;
+    bool pole_map = false;  // the pole map dock shown
+    bool phase = false;     // the phase curve (resonance)
+    bool envelope = false;  // the decay envelope (second order)
     bool operator==(const Scenario&) const = default;
 };
 

@@ -5,6 +5,8 @@
 #include "io/csv_export.h"
 #include "io/figure_export.h"
 #include "io/metrics_json.h"
+#include "lesson/mode_catalogue.h"
+#include "lesson/redraw_cycle.h"
 
 namespace quorvane {
 
@@ -31,6 +33,10 @@ std::optional<QString> save_plot_file(const UniversalSystemApp& app, const QStri
 QByteArray data_csv(const UniversalSystemApp& app)
 {
     std::vector<CsvColumn> pins;
+    if (app.phase_shown() && is_frequency_response(app.current_mode())) {
+        pins.push_back({QStringLiteral("phase_deg"),
+                        phase_curve(app.last_curve().x, app.slider_value(QStringLiteral("zeta"))), false});
+    }
     for (const Pin& pin : app.pinned_curves()) {
         pins.push_back({pin.label, pin.y});
     }
@@ -44,7 +50,8 @@ std::optional<QString> export_data_file(const UniversalSystemApp& app, const QSt
 
 QString metrics_json(const UniversalSystemApp& app)
 {
-    return metrics_json(app.current_mode(), app.slider_values(), app.last_curve());
+    // The poles are listed while the pole map shows: scripts ask for them with --pole-map.
+    return metrics_json(app.current_mode(), app.slider_values(), app.last_curve(), app.pole_map_shown());
 }
 
 }  // namespace quorvane

@@ -11,6 +11,7 @@
 #include "window/make_action.h"
 #include "lesson/mode_catalogue.h"
 #include "window/panel_splitter.h"
+#include "window/pole_map_dock.h"
 #include "window/quick_guide.h"
 #include "lesson/redraw_cycle.h"
 #include "window/slider_accessibility.h"
@@ -92,6 +93,7 @@ UniversalSystemApp::UniversalSystemApp(QMainWindow* root) : root(root), system_m
 
     on_mode_change(system_mode);
     view = new ViewActions(*this);
+    add_pole_map_actions();
     add_quick_guide_action(*this);
 }
 
@@ -269,10 +271,70 @@ void UniversalSystemApp::restore_tab_order()
     }
 }
 
+void UniversalSystemApp::add_pole_map_actions()
+{
+    pole_dock = new PoleMapDock(*this);
+    focus_tail.push_back(pole_dock->canvas());  // a Tab stop after the plot
+    restore_tab_order();
+    phase_action = make_action(root,
+                               {QStringLiteral("Show &Phase"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
+                                QStringLiteral("The phase lag φ on a right-hand axis (resonance)"),
+                                QStringLiteral("show_phase"), true},
+                               menu_view, [this](bool on) { set_phase_shown(on); });
+    envelope_action = make_action(root,
+                                  {QStringLiteral("Show &Envelope"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
+                                   QStringLiteral("The decay envelope of the oscillation (second order)"),
+                                   QStringLiteral("show_envelope"), true},
+                                  menu_view, [this](bool on) { set_envelope_shown(on); });
+}
+
+void UniversalSystemApp::set_pole_map_shown(bool shown)
+{
+    pole_dock->setVisible(shown);
+}
+
+bool UniversalSystemApp::pole_map_shown() const
+{
+    return pole_dock != nullptr && !pole_dock->isHidden();
+}
+
+void UniversalSystemApp::set_phase_shown(bool shown)
+{
+    if (shown == extras.phase) {
+        return;
+    }
+    extras.phase = shown;
+    phase_action->setChecked(shown);
+    update_plot();
+}
+
+void UniversalSystemApp::set_envelope_shown(bool shown)
+{
+    if (shown == extras.envelope) {
+        return;
+    }
+    extras.envelope = shown;
+    envelope_action->setChecked(shown);
+    update_plot();
+}
+
+void UniversalSystemApp::set_slider_values(const SliderValues& values)
+{
+    holding_redraws = true;
+    for (const auto& [key, value] : values) {
+        sliders.at(key)->set_value(value);
+    }
+    holding_redraws = false;
+    update_plot();
+}
+
 void UniversalSystemApp::update_plot()
 {
+    if (holding_redraws) {
+        return;
+    }
     const SliderValues values = slider_values();
-    std::optional<Redraw> redraw = compose_plot(system_mode, values);
+    std::optional<Redraw> redraw = compose_plot(system_mode, values, extras);
     if (!redraw) {
         return;
     }
@@ -297,6 +359,9 @@ void UniversalSystemApp::update_plot()
     scene = std::move(redraw->scene);
     curve = std::move(redraw->curve);
     ++redraws;
+    if (pole_dock != nullptr) {
+        pole_dock->redraw_if_shown();
+    }
 }
 
 SliderValues UniversalSystemApp::slider_values() const
@@ -364,6 +429,9 @@ Scenario UniversalSystemApp::scenario() const
         state.pins.push_back(pin.parameters);
     }
     state.characteristics = show_characteristics;
+    state.pole_map = pole_map_shown();
+    state.phase = extras.phase;
+    state.envelope = extras.envelope;
     return state;
 }
 
@@ -382,6 +450,9 @@ void UniversalSystemApp::apply(const Scenario& state)
         pin_values(pin);
     }
     set_characteristics_shown(state.characteristics);
+    set_phase_shown(state.phase);
+    set_envelope_shown(state.envelope);
+    set_pole_map_shown(state.pole_map);
 }
 
 }  // namespace quorvane

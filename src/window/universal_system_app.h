@@ -5,12 +5,14 @@
 #include "window/curve_actions.h"
 #include "lesson/main_curve.h"
 #include "lesson/pinned_curves.h"
+#include "lesson/redraw_cycle.h"
 
 #include <QString>
 
 #include <map>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -22,6 +24,7 @@ class QWidget;
 namespace quorvane {
 
 class DoubleSlider;
+class PoleMapDock;
 struct Scenario;
 class PlotCanvas;
 class ViewActions;
@@ -60,6 +63,8 @@ public:
     [[nodiscard]] SliderValues slider_values() const;
     /// Sets a slider as the program would (it redraws); the key must exist.
     void set_slider_value(const QString& key, double value);
+    /// Sets several sliders with one redraw at the end; every key must exist.
+    void set_slider_values(const SliderValues& values);
     /// What the window shows, as a scenario: mode, every slider, pins, characteristics.
     [[nodiscard]] Scenario scenario() const;
     /// Shows `state` as a user would get there: the mode, every slider (each redraws), the
@@ -93,6 +98,18 @@ public:
     [[nodiscard]] QLabel* characteristics_label() const { return characteristics_display; }
     [[nodiscard]] const CurveActions& curve_actions() const { return curve_commands; }
 
+    /// The pole map dock (hidden at start) and its canvas.
+    [[nodiscard]] PoleMapDock* pole_map() const { return pole_dock; }
+    void set_pole_map_shown(bool shown);
+    [[nodiscard]] bool pole_map_shown() const;
+    /// The phase curve (resonance) and the decay envelope (second order); each redraws on a change.
+    void set_phase_shown(bool shown);
+    [[nodiscard]] bool phase_shown() const { return extras.phase; }
+    void set_envelope_shown(bool shown);
+    [[nodiscard]] bool envelope_shown() const { return extras.envelope; }
+    QAction* phase_action = nullptr;
+    QAction* envelope_action = nullptr;
+
     /// The menus, in menu-bar order; each capability adds its own actions to them.
     [[nodiscard]] QMenu* file_menu() const { return menu_file; }
     [[nodiscard]] QMenu* view_menu() const { return menu_view; }
@@ -112,6 +129,8 @@ private:
     void add_heading(const QString& text);
     /// Tab order: the selector, the sliders top to bottom, then `focus_tail` in order.
     void restore_tab_order();
+    /// The pole map dock and the View menu's phase and envelope toggles.
+    void add_pole_map_actions();
     /// Redraws after the pins changed and sets what depends on their number.
     void pins_changed();
 
@@ -140,6 +159,9 @@ private:
     double panel_scale = 1.0;
     // Focusable widgets after the sliders (buttons under the information label, the plot).
     std::vector<QWidget*> focus_tail;
+    PoleMapDock* pole_dock = nullptr;
+    PlotExtras extras;
+    bool holding_redraws = false;  // while several sliders are set for one redraw
 };
 
 }  // namespace quorvane

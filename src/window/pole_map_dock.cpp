@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/pole_map_dock.h"
+
+#include "lesson/mode_catalogue.h"
+#include "window/universal_system_app.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <cmath>
+
+namespace quorvane {
+
+PoleMapCanvas::PoleMapCanvas(UniversalSystemApp& app, QWidget* parent) : PlotCanvas(parent), app(app)
+{
+    setObjectName(QStringLiteral("pole_map_canvas"));
+    setAccessibleName(QStringLiteral("Pole map"));
+    setMinimumSize(240, 240);
+}
+
+std::optional<double> PoleMapCanvas::cursor_ratio() const
+{
+    const PlotCanvas* plot = app.plot_canvas();
+    const std::optional<Eigen::Index> sample = plot->data_cursor().current_sample();
+    const CurveSamples& curve = app.last_curve();
+    if (!sample || !is_frequency_response(app.current_mode()) || *sample >= curve.x.size()) {
+        return std::nullopt;
+    }
+    return curve.x[*sample];
+}
+
+void PoleMapCanvas::redraw()
+{
+    const SliderValues values = app.slider_values();
+    if (find_mode(app.current_mode()) == nullptr) {
+        return;
+    }
+    render(pole_map_scene(app.current_mode(), values, app.pinned_curves(), cursor_ratio(), frozen));
+    setAccessibleDescription(pole_map_description(app.current_mode(), values));
+}
+
+Pole PoleMapCanvas::pole_under(QPointF position) const
+{
+    return {xAxis->pixelToCoord(position.x()), yAxis->pixelToCoord(position.y())};
+}
+
+QPointF PoleMapCanvas::position_of(Pole pole) const
+{
+    return {xAxis->coordToPixel(pole.real()), yAxis->coordToPixel(pole.imag())};
+}
+
+std::optional<std::size_t> PoleMapCanvas::pole_at(QPointF position) const
+{
+    const std::vector<Pole> poles = system_poles(app.current_mode(), app.slider_values());
+    std::optional<std::size_t> nearest;
+    double best = grab_reach;
+    for (std::size_t i = 0; i < poles.size(); ++i) {
+        const QPointF d = position_of(poles[i]) - position;
+        const double distance = std::hypot(d.x(), d.y());
+        if (distance <= best) {
+            best = distance;
+            nearest = i;
+        }
+    }
+    return nearest;
+}
+
+void PoleMapCanvas::mousePressEvent(QMouseEvent* event)
+{
+    const std::optional<std::size_t> pole = event->button() == Qt::LeftButton ? pole_at(event->position()) : std::nullopt;
+    if (!pole) {
+        PlotCanvas::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    const std::vector<Pole> poles = system_poles(app.current_mode(), app.slider_values());
+    grabbed = pole;
+    selected = *pole;
+    other_pole = poles.size() == 2 ? std::optional<Pole>(poles[1 - *pole]) : std::nullopt;
+    frozen = MapRange{xAxis->range().lower, xAxis->range().upper, yAxis->range().lower, yAxis->range().upper};
+    setCursor(Qt::ClosedHandCursor);
+}
+
+void PoleMapCanvas::drag_to(QPointF position)
+{
+    const bool on_axis = std::abs(position.y() - yAxis->coordToPixel(0.0)) <= axis_reach;
+    const SliderValues changed =
+        drag_pole(app.current_mode(), app.slider_values(), *grabbed, pole_under(position), on_axis, other_pole);
+    app.set_slider_values(changed);
+}
+
+void PoleMapCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    if (grabbed) {
+        drag_to(event->position());
+        return;
+    }
+    PlotCanvas::mouseMoveEvent(event);
+    if (pole_at(event->position())) {
+        setCursor(Qt::OpenHandCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void PoleMapCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!grabbed) {
+        PlotCanvas::mouseReleaseEvent(event);
+        return;
+    }
+    grabbed.reset();
+    other_pole.reset();
+    frozen.reset();
+    setCursor(pole_at(event->position()) ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    redraw();  // the axes fit the poles again
+}
+
+namespace {
+
+std::optional<PoleKey> pole_key(int key)
+{
+    switch (key) {
+    case Qt::Key_Left: return PoleKey::left;
+    case Qt::Key_Right: return PoleKey::right;
+    case Qt::Key_Up: return PoleKey::up;
+    case Qt::Key_Down: return PoleKey::down;
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool PoleMapCanvas::event(QEvent* event)
+{
+    // The arrows move a pole while the map has the focus, whatever shortcuts say.
+    if (event->type() == QEvent::ShortcutOverride && pole_key(static_cast<QKeyEvent*>(event)->key())) {
+        event->accept();
+        return true;
+    }
+    return PlotCanvas::event(event);
+}
+
+void PoleMapCanvas::keyPressEvent(QKeyEvent* event)
+{
+    const std::optional<PoleKey> key = pole_key(event->key());
+    if (!key || system_poles(app.current_mode(), app.slider_values()).empty()) {
+        PlotCanvas::keyPressEvent(event);
+        return;
+    }
+    const bool sideways = *key == PoleKey::left || *key == PoleKey::right;
+    const double span = sideways ? xAxis->range().size() : yAxis->range().size();
+    const double step = span / ((event->modifiers() & Qt::ShiftModifier) ? 10.0 : 100.0);
+    app.set_slider_values(key_move_pole(app.current_mode(), app.slider_values(), selected, *key, step));
+}
+
+PoleMapDock::PoleMapDock(UniversalSystemApp& app) : QDockWidget(QStringLiteral("Pole Map"), app.main_window())
+{
+    setObjectName(QStringLiteral("pole_map"));
+    setAccessibleName(QStringLiteral("Pole Map"));
+    map = new PoleMapCanvas(app, this);
+    setWidget(map);
+    app.main_window()->addDockWidget(Qt::RightDockWidgetArea, this);
+    hide();
+
+    QAction* toggle = toggleViewAction();
+    toggle->setText(QStringLiteral("Pole &Map"));
+    toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    toggle->setObjectName(QStringLiteral("pole_map_action"));
+    toggle->setStatusTip(QStringLiteral("Show where the poles are; drag one to change the system"));
+    toggle->setToolTip(toggle->statusTip());
+    app.main_window()->addAction(toggle);
+    app.view_menu()->addSeparator();
+    app.view_menu()->addAction(toggle);
+    connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible) {
+            map->redraw();
+        }
+    });
+    // The resonance map follows the data cursor, which moves without a redraw.
+    connect(app.plot_canvas(), &PlotCanvas::cursor_readout_changed, this, [this, &app] {
+        if (is_frequency_response(app.current_mode())) {
+            redraw_if_shown();
+        }
+    });
+}
+
+void PoleMapDock::redraw_if_shown()
+{
+    if (isVisible()) {
+        map->redraw();
+    }
+}
+
+}  // namespace quorvane
