@@ -7,6 +7,7 @@
 #include "io/number_text.h"
 #include "plot/plot_canvas.h"
 #include "window/file_actions.h"
+#include "window/pole_map_dock.h"
 #include "window/universal_system_app.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ constexpr int min_side = 100;
 constexpr int max_side = 10000;
 constexpr double min_scale = 1.0;
 constexpr double max_scale = 8.0;
+constexpr int pole_map_render_side = 500;  // the pole map's figure without --size
 
 const std::vector<std::pair<QString, const QString*>> mode_aliases{
     {QStringLiteral("zero"), &zero_order},
@@ -39,6 +41,9 @@ struct Options {
     QCommandLineOption pin{"pin", "Pin a curve with these parameters (repeatable), e.g. --pin zeta=0.2,wn=4.",
                            "KEY=VALUE[,KEY=VALUE...]"};
     QCommandLineOption characteristics{"characteristics", "Show the characteristics on the plot."};
+    QCommandLineOption pole_map{"pole-map", "Show the pole map; with --render, write it instead of the plot."};
+    QCommandLineOption phase{"phase", "Show the phase curve (resonance)."};
+    QCommandLineOption envelope{"envelope", "Show the decay envelope (second order)."};
     QCommandLineOption render{"render", "Write the plot to OUT: .png, .svg or .pdf.", "OUT"};
     QCommandLineOption size{"size", "Size of the rendered plot in pixels, 100 to 10000 per side.", "WxH"};
     QCommandLineOption scale{"scale", "PNG pixels per plot pixel, 1 to 8 (default 1).", "N"};
@@ -55,8 +60,8 @@ struct Options {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addPositionalArgument(QStringLiteral("SCENARIO.json"), QStringLiteral("Open the window with this scenario."),
                                      QStringLiteral("[SCENARIO.json]"));
-        parser.addOptions({open, mode, set, pin, characteristics, render, size, scale, export_csv, metrics, help,
-                           version});
+        parser.addOptions({open, mode, set, pin, characteristics, pole_map, phase, envelope, render, size, scale,
+                           export_csv, metrics, help, version});
     }
 };
 
@@ -207,6 +212,10 @@ Command validate(const QCommandLineParser& parser, const Options& o)
         scenario.pins.push_back(std::move(pin));
     }
     scenario.characteristics = scenario.characteristics || parser.isSet(o.characteristics);
+    scenario.pole_map = scenario.pole_map || parser.isSet(o.pole_map);
+    scenario.phase = scenario.phase || parser.isSet(o.phase);
+    scenario.envelope = scenario.envelope || parser.isSet(o.envelope);
+    command.pole_map = render && parser.isSet(o.pole_map);
 
     if (render) {
         command.output = single_value(parser, o.render);
@@ -237,7 +246,8 @@ Command validate(const QCommandLineParser& parser, const Options& o)
     }
     // Starting the window with nothing asked for keeps its usual start.
     const bool anything_set = !scenario_file.isEmpty() || parser.isSet(o.mode) || parser.isSet(o.pin) ||
-                              parser.isSet(o.characteristics);
+                              parser.isSet(o.characteristics) || parser.isSet(o.pole_map) ||
+                              parser.isSet(o.phase) || parser.isSet(o.envelope);
     if (command.action != CommandAction::window || anything_set) {
         command.scenario = std::move(scenario);
     }
@@ -272,6 +282,13 @@ int act_headless(const Command& command)
         root.show();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        if (command.pole_map) {
+            PoleMapCanvas* map = app.pole_map()->canvas();
+            map->resize(command.size.value_or(QSize(pole_map_render_side, pole_map_render_side)));
+            map->redraw();
+            error = save_figure(*map, command.output, command.scale);
+            break;
+        }
         if (command.size) {
             app.plot_canvas()->resize(*command.size);
         }

@@ -28,6 +28,7 @@ struct Command {
     QString output;                    // the file to write
     std::optional<QSize> size;         // --render only
     double scale = 1.0;                // --render to PNG only
+    bool pole_map = false;             // --render writes the pole map
 };
 
 /// The command, or the one-line message for status 2.

@@ -44,7 +44,7 @@ QByteArray csv_bytes(const QString& mode_name, const SliderValues& values, const
     }
     out += is_frequency_response(mode_name) ? "ratio,magnification" : "t_s,output";
     for (const CsvColumn& column : extra_columns) {
-        out += ',' + quoted(column.label);
+        out += ',' + (column.quoted ? quoted(column.label) : column.label.toUtf8());
     }
     out += '\n';
     for (Eigen::Index i = 0; i < curve.x.size(); ++i) {

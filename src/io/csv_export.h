@@ -15,6 +15,7 @@ namespace quorvane {
 struct CsvColumn {
     QString label;  // its legend label
     Eigen::ArrayXd y;
+    bool quoted = true;  // false for a plain column name such as phase_deg
 };
 
 /// The curve as UTF-8 CSV: `# ` comment lines (program and version, mode, every slider

@@ -4,12 +4,18 @@
 #include "io/number_text.h"
 #include "io/scenario.h"
 #include "lesson/characteristics.h"
+#include "lesson/pole_map.h"
 
 #include <QStringList>
 
 namespace quorvane {
 
 QString metrics_json(const QString& mode_name, const SliderValues& values, const CurveSamples& curve)
+{
+    return metrics_json(mode_name, values, curve, false);
+}
+
+QString metrics_json(const QString& mode_name, const SliderValues& values, const CurveSamples& curve, bool poles_too)
 {
     const Mode& mode = *exact_mode(mode_name);
     QStringList value_fields;
@@ -22,6 +28,14 @@ QString metrics_json(const QString& mode_name, const SliderValues& values, const
         fields << json_string(row.key) + QStringLiteral(": ") +
                       (row.value ? shortest_text(*row.value) : QStringLiteral("null"));
     }
+    if (!poles_too) {
+        return u'{' + fields.join(u", ") + u'}';
+    }
+    QStringList poles;
+    for (const Pole& pole : system_poles(mode.name, values)) {
+        poles << u'[' + shortest_text(pole.real()) + QStringLiteral(", ") + shortest_text(pole.imag()) + u']';
+    }
+    fields << QStringLiteral("\"poles\": [") + poles.join(u", ") + u']';
     return u'{' + fields.join(u", ") + u'}';
 }
 

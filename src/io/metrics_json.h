@@ -14,4 +14,9 @@ namespace quorvane {
 /// form. Assumes `mode_name` is a catalogue name and `values` holds every slider of it.
 [[nodiscard]] QString metrics_json(const QString& mode_name, const SliderValues& values, const CurveSamples& curve);
 
+/// The same, with `poles_too` followed by "poles": a list of [re, im] pairs (none in zero
+/// order, at ωn = 1 in resonance).
+[[nodiscard]] QString metrics_json(const QString& mode_name, const SliderValues& values, const CurveSamples& curve,
+                                   bool poles_too);
+
 }  // namespace quorvane

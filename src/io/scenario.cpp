@@ -19,6 +19,12 @@ namespace {
 
 const QString format_name = QStringLiteral("quorvane-scenario");
 const QStringList top_keys{"format", "version", "mode", "values", "pins", "characteristics"};
+// The view toggles: optional, false when absent, and written only when true.
+const std::vector<std::pair<QString, bool Scenario::*>> view_toggles{
+    {QStringLiteral("pole_map"), &Scenario::pole_map},
+    {QStringLiteral("phase"), &Scenario::phase},
+    {QStringLiteral("envelope"), &Scenario::envelope},
+};
 
 // Thrown inside the parser only, caught at its top: one problem ends the validation.
 struct Problem {
@@ -67,7 +73,9 @@ void read_values(const QJsonObject& object, const Mode& mode, const std::vector<
 Scenario scenario_from(const QJsonObject& document)
 {
     for (auto it = document.begin(); it != document.end(); ++it) {
-        if (!top_keys.contains(it.key())) {
+        const bool toggle = std::any_of(view_toggles.begin(), view_toggles.end(),
+                                        [&](const auto& known) { return known.first == it.key(); });
+        if (!top_keys.contains(it.key()) && !toggle) {
             throw Problem{QStringLiteral("unknown key \"%1\"; allowed: %2").arg(it.key(), top_keys.join(u", "))};
         }
     }
@@ -125,6 +133,15 @@ Scenario scenario_from(const QJsonObject& document)
             throw Problem{QStringLiteral("\"characteristics\" must be true or false")};
         }
         scenario.characteristics = characteristics.toBool();
+    }
+    for (const auto& [key, member] : view_toggles) {
+        const QJsonValue toggle = document.value(key);
+        if (!toggle.isUndefined()) {
+            if (!toggle.isBool()) {
+                throw Problem{QStringLiteral("\"%1\" must be true or false").arg(key)};
+            }
+            scenario.*member = toggle.toBool();
+        }
     }
     return scenario;
 }
@@ -207,7 +224,13 @@ QByteArray scenario_json(const Scenario& scenario)
                                   object(all_sliders(*mode), scenario.values), pins.join(u','),
                                   pins.isEmpty() ? QString() : QStringLiteral("\n  "),
                                   scenario.characteristics ? QStringLiteral("true") : QStringLiteral("false"));
-    return text.toUtf8();
+    QString toggles;
+    for (const auto& [key, member] : view_toggles) {
+        if (scenario.*member) {
+            toggles += QStringLiteral(",\n  ") + json_string(key) + QStringLiteral(": true");
+        }
+    }
+    return (toggles.isEmpty() ? text : text.chopped(3) + toggles + QStringLiteral("\n}\n")).toUtf8();
 }
 
 const Mode* exact_mode(const QString& name)
