@@ -8,7 +8,8 @@
 // screen of that device pixel ratio, named hidpi_slider/<mode>. With `--moves=N` each slider
 // benchmark makes exactly N movements (the same ones on every run, for a profiler to compare).
 // slider_move_cursor/<mode> is the slider movement with a data cursor shown, and
-// cursor_move/<mode> one move of that cursor.
+// cursor_move/<mode> one move of that cursor. slider_move_polemap/<mode> is the slider movement
+// with the pole map shown, and pole_drag/<mode> one step of a pole dragged on it.
 #include "window/app_files.h"
 #include "io/figure_export.h"
 #include "io/scenario.h"
@@ -17,10 +18,12 @@
 #include "lesson/mode_catalogue.h"
 #include "window/universal_system_app.h"
 #include "window/view_actions.h"
+#include "window/pole_map_dock.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -133,7 +136,7 @@ void startup_shown(benchmark::State& state)
 }
 
 // What else the plot shows while the slider moves.
-enum class Extras { none, six_pins, characteristics, cursor };
+enum class Extras { none, six_pins, characteristics, cursor, pole_map };
 
 // One movement of the mode's parameter slider to a value not used before; it returns once
 // the canvas has rendered (the canvas replots with an immediate repaint). With the cursor, a
@@ -154,6 +157,10 @@ void slider_move(benchmark::State& state, Window& window, const BenchedMode& ben
         }
     }
     window.app.set_characteristics_shown(extras == Extras::characteristics);
+    if (extras == Extras::pole_map) {
+        window.app.set_pole_map_shown(true);
+        settle();
+    }
     PlotCanvas* plot = window.app.plot_canvas();
     if (extras == Extras::cursor) {
         plot->show_keyboard_cursor();
@@ -175,8 +182,13 @@ void slider_move(benchmark::State& state, Window& window, const BenchedMode& ben
     if (extras == Extras::cursor && !plot->cursor_shown()) {
         state.SkipWithError("the cursor did not stay");
     }
+    if (extras == Extras::pole_map && !window.app.pole_map()->isVisible()) {
+        state.SkipWithError("the pole map did not show");
+    }
     window.app.clear_pins();
     window.app.set_characteristics_shown(false);
+    window.app.set_pole_map_shown(false);
+    settle();
     plot->hide_cursor();
     state.counters["pixel_ratio"] = plot->devicePixelRatioF();
     state.SetLabel("canvas " + std::to_string(plot->width()) + "x" + std::to_string(plot->height()));
@@ -233,6 +245,50 @@ void cursor_move(benchmark::State& state, Window& window, const BenchedMode& ben
     }
     plot->hide_cursor();
     state.SetLabel("canvas " + std::to_string(plot->width()) + "x" + std::to_string(plot->height()));
+}
+
+// One measured drag step, out of line for a profiler as measured_move is.
+[[gnu::noinline]] void measured_drag(PoleMapCanvas& map, QPointF to)
+{
+    QMouseEvent move(QEvent::MouseMove, to, map.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&map, &move);
+}
+
+// One step of a pole dragged on the shown pole map, to a point not used before within 40 px
+// of where it was grabbed: the sliders change once, the plot and the map are redrawn.
+void pole_drag(benchmark::State& state, Window& window, const BenchedMode& benched)
+{
+    choose_mode(window.app, benched.mode);
+    window.app.set_pole_map_shown(true);
+    settle();
+    PoleMapCanvas& map = *window.app.pole_map()->canvas();
+    const QPointF grabbed = map.position_of(system_poles(benched.mode, window.app.slider_values())[0]);
+    QMouseEvent press(QEvent::MouseButtonPress, grabbed, map.mapToGlobal(grabbed), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&map, &press);
+    if (!map.dragging()) {
+        state.SkipWithError("no pole was grabbed");
+    }
+    const auto point = [&](long n) {
+        return grabbed + QPointF(40.0 * fraction(n) - 30.0, 40.0 * fraction(n + 11) - 20.0);
+    };
+    long n = 0;
+    for (; n < 3; ++n) {
+        measured_drag(map, point(n));
+    }
+    const int redraws = window.app.redraw_count();
+    const long warm_ups = n;
+    for (auto _ : state) {
+        measured_drag(map, point(n++));
+    }
+    settle();
+    if (window.app.redraw_count() - redraws != n - warm_ups) {
+        state.SkipWithError("a drag step did not redraw once");
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, grabbed, map.mapToGlobal(grabbed), Qt::LeftButton, Qt::NoButton,
+                        {});
+    QCoreApplication::sendEvent(&map, &release);
+    window.app.set_pole_map_shown(false);
+    settle();
 }
 
 // The same movement with the plot at the presentation zoom (texts, lines and markers at 175 %).
@@ -366,6 +422,7 @@ int main(int argc, char** argv)
         slider_benchmarks.emplace_back("slider_move_pinned/", Extras::six_pins);
         slider_benchmarks.emplace_back("slider_move_characteristics/", Extras::characteristics);
         slider_benchmarks.emplace_back("slider_move_cursor/", Extras::cursor);
+        slider_benchmarks.emplace_back("slider_move_polemap/", Extras::pole_map);
     }
     for (const auto& [prefix, extras] : slider_benchmarks) {
         for (const BenchedMode& benched : benched_modes) {
@@ -384,6 +441,17 @@ int main(int argc, char** argv)
             move->Unit(benchmark::kMillisecond);
             if (moves > 0) {
                 move->Iterations(moves);
+            }
+        }
+        for (const BenchedMode& benched : benched_modes) {
+            if (benched.mode == zero_order) {
+                continue;  // no pole to drag
+            }
+            auto* drag = benchmark::RegisterBenchmark((std::string("pole_drag/") + benched.name).c_str(), pole_drag,
+                                                      std::ref(window), benched);
+            drag->Unit(benchmark::kMillisecond);
+            if (moves > 0) {
+                drag->Iterations(moves);
             }
         }
         for (const BenchedMode& benched : benched_modes) {
