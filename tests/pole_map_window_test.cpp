@@ -206,5 +206,23 @@ TEST_F(PoleMapWindow, ScenariosKeepTheThreeToggles)
     EXPECT_EQ(bad.error, QStringLiteral("b.json: \"envelope\" must be true or false"));
 }
 
+// Scripts ask for the poles with --pole-map: empty in zero order, at ωn = 1 in resonance.
+TEST_F(PoleMapWindow, MetricsListThePolesWhileTheMapShows)
+{
+    struct Case {
+        QString mode;
+        const char* poles;
+    };
+    for (const Case& c : {Case{zero_order, R"("poles": [])"}, Case{first_order, R"("poles": [[-1, 0]])"},
+                          Case{second_order, R"("poles": [[-1.2000000000000002, 2.749545416973504], )"},
+                          Case{resonance, R"("poles": [[-0.1, 0.99498743710662], [-0.1, -0.99498743710662]])"}}) {
+        choose_mode(c.mode);
+        app->set_pole_map_shown(false);
+        EXPECT_FALSE(metrics_json(*app).contains(QStringLiteral("poles")));
+        app->set_pole_map_shown(true);
+        EXPECT_THAT(metrics_json(*app).toStdString(), ::testing::HasSubstr(c.poles));
+    }
+}
+
 }  // namespace
 }  // namespace quorvane::testing

@@ -88,7 +88,7 @@ void draw_plane(const MapRange& range, PlotScene& scene)
 }
 
 /// The ωn circle, the damping ray and the projections of the upper pole `p`.
-void draw_construction(Pole p, PlotScene& scene)
+void draw_construction(Pole p, bool labelled, PlotScene& scene)
 {
     const double omega_n = std::abs(p);
     QList<QPointF> circle;
@@ -102,6 +102,9 @@ void draw_construction(Pole p, PlotScene& scene)
         line({{0.0, 0.0}, {1.15 * p.real(), 1.15 * p.imag()}}, construction, LineStyle::dotted, 1.2));
     scene.elements.emplace_back(line({{p.real(), p.imag()}, {p.real(), 0.0}}, pole_colour, LineStyle::dashed, 1.0, 0.7));
     scene.elements.emplace_back(line({{p.real(), p.imag()}, {0.0, p.imag()}}, pole_colour, LineStyle::dashed, 1.0, 0.7));
+    if (!labelled) {
+        return;
+    }
     scene.elements.emplace_back(label({p.real(), 0.0}, QStringLiteral(" σ = ") + number(p.real(), 2), pole_colour,
                                       p.real() < 0.0 ? HAlign::center : HAlign::left, VAlign::top));
     scene.elements.emplace_back(label({0.0, p.imag()}, QStringLiteral(" ωd = ") + number(p.imag(), 2), pole_colour,
@@ -121,8 +124,8 @@ void draw_resonance_cursor(const std::vector<Pole>& poles, double K, double r, P
                                           segment_colour, HAlign::left, VAlign::baseline));
     }
     scene.elements.emplace_back(PointMarker{at, segment_colour, 7.0, {}});
-    scene.elements.emplace_back(label(at, QStringLiteral(" jr, r = ") + number(r, 3), segment_colour, HAlign::left,
-                                      VAlign::bottom));
+    scene.elements.emplace_back(label(at, QStringLiteral("jr, r = ") + number(r, 3) + QStringLiteral(" "),
+                                      segment_colour, HAlign::right, VAlign::bottom));
     Text readout;
     readout.anchor = {0.03, 0.97};
     readout.coordinates = Coordinates::box_fraction;
@@ -230,7 +233,8 @@ PlotScene pole_map_scene(const QString& mode_name, const SliderValues& values, c
 
     const bool complex = poles[0].imag() != 0.0 || (second_order_like(mode_name) && values.at("zeta") < 1.0);
     if (second_order_like(mode_name) && complex) {
-        draw_construction(poles[0], scene);
+        // In resonance the cursor's segments and their lengths take the labels' place.
+        draw_construction(poles[0], !(is_frequency_response(mode_name) && cursor_ratio), scene);
     }
     if (is_frequency_response(mode_name) && cursor_ratio) {
         draw_resonance_cursor(poles, values.at("K"), *cursor_ratio, scene);

@@ -21,6 +21,7 @@ constexpr double title_pad = 6.0;  // between the title and the top of the plot 
 // Plot box margins as fractions of the canvas size.
 constexpr double margin_left = 0.125;
 constexpr double margin_right = 0.1;
+constexpr double margin_right_scaled = 0.15;
 constexpr double margin_top = 0.12;
 constexpr double margin_bottom = 0.11;
 constexpr double label_size = 10.0;
@@ -218,11 +219,18 @@ void PlotCanvas::apply_zoom_to_frame()
                                 scaled(margins.right(), zoom), scaled(margins.bottom(), zoom)));
 }
 
+void PlotCanvas::set_box_margins(QSize size)
+{
+    // A right-hand scale needs room for its tick labels and caption.
+    const double right = shown.right_axis ? margin_right_scaled : margin_right;
+    axisRect()->setMargins(QMargins(qRound(margin_left * size.width()), qRound(margin_top * size.height()),
+                                    qRound(right * size.width()), qRound(margin_bottom * size.height())));
+}
+
 void PlotCanvas::resizeEvent(QResizeEvent* event)
 {
     const QSize size = event->size();
-    axisRect()->setMargins(QMargins(qRound(margin_left * size.width()), qRound(margin_top * size.height()),
-                                    qRound(margin_right * size.width()), qRound(margin_bottom * size.height())));
+    set_box_margins(size);
     QCustomPlot::resizeEvent(event);
     if (shown.equal_scale) {
         draw_shown();  // the widened range depends on the plot box's shape
@@ -404,6 +412,7 @@ void PlotCanvas::apply_equal_scale()
 void PlotCanvas::show_right_axis(const std::optional<RightAxis>& axis)
 {
     right_axis_shown = axis.has_value();
+    set_box_margins(size());
     // Unlinked while it has a scale of its own; linked again, it follows the left axis.
     const auto follow = qOverload<const QCPRange&>(&QCPAxis::setRange);
     const auto changed = qOverload<const QCPRange&>(&QCPAxis::rangeChanged);

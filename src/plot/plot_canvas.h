@@ -71,6 +71,8 @@ private:
     void add_cross(const CrossMarker& marker);
     /// Widens the x or y range so that a unit is as long on both axes.
     void apply_equal_scale();
+    /// The plot box's margins for a canvas of `size`, as fractions of it.
+    void set_box_margins(QSize size);
     /// The right axis with a scale of its own, or (empty) back to an unlabelled mirror.
     void show_right_axis(const std::optional<RightAxis>& axis);
     bool right_axis_shown = false;

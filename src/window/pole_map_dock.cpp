@@ -18,7 +18,7 @@ PoleMapCanvas::PoleMapCanvas(UniversalSystemApp& app, QWidget* parent) : PlotCan
 {
     setObjectName(QStringLiteral("pole_map_canvas"));
     setAccessibleName(QStringLiteral("Pole map"));
-    setMinimumSize(240, 240);
+    setMinimumSize(340, 300);  // room for the tick labels and captions of both axes
 }
 
 std::optional<double> PoleMapCanvas::cursor_ratio() const
