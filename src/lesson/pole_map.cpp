@@ -19,7 +19,9 @@ const QColor tint{0xFF, 0xD6, 0xD6};
 const QColor unstable_text{0xB7, 0x1C, 0x1C};
 constexpr double pole_size = 12.0;
 constexpr double pin_pole_size = 8.0;
-constexpr double far = 1e4;  // beyond any range: lines and the tint reach every edge
+// Lines and the tint reach this many spans past the range: beyond every edge however the
+// canvas widens one range, yet near enough that clipping and filling them stays cheap.
+constexpr double reach_spans = 10.0;
 
 /// Fixed decimals with a true minus sign, and no sign on a value that rounds to zero.
 QString number(double value, int decimals)
@@ -76,6 +78,7 @@ Polyline line(QList<QPointF> points, QColor colour, LineStyle style, double widt
 
 void draw_plane(const MapRange& range, PlotScene& scene)
 {
+    const double far = reach_spans * std::max(range.x_max - range.x_min, range.y_max - range.y_min);
     scene.elements.emplace_back(FilledRegion{{{0.0, -far}, {far, -far}, {far, far}, {0.0, far}}, tint, 1.0});
     scene.elements.emplace_back(line({{-far, 0.0}, {far, 0.0}}, construction, LineStyle::solid, 1.0));
     // The imaginary axis darker: crossing it is where stability ends.
