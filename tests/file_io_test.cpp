@@ -209,7 +209,7 @@ const BadScenario bad_scenarios[] = {
      "\"characteristics\" must be true or false"},
     // Found by the scenario fuzzer: a key's control character reached the message raw.
     {"control_characters_in_key", with("\"mode\": \"Zero Order\", \"c\x14" "ar\x1b[2J\\n\": false"),
-     "unknown key \"c\\u0014ar\\u001B[2J\\n\"; allowed: format, version, mode, values, pins, characteristics"},
+     "unknown key \"c\\u0014ar\\u001b[2J\\n\"; allowed: format, version, mode, values, pins, characteristics"},
     // Valid JSON, but past the size limit: refused before it is parsed.
     {"larger_than_1_MiB", with(R"("mode": "Zero Order")") + QByteArray(1024 * 1024, ' '),
      "larger than 1 MiB; a scenario may be 1 MiB at most"},

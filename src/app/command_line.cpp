@@ -2,7 +2,6 @@
 #include "app/command_line.h"
 
 #include "window/app_files.h"
-#include "io/atomic_write.h"
 #include "io/figure_export.h"
 #include "io/number_text.h"
 #include "plot/plot_canvas.h"
