@@ -2,6 +2,7 @@
 #include "window/file_actions.h"
 
 #include "io/figure_export.h"
+#include "io/number_text.h"
 #include "window/app_files.h"
 #include "window/make_action.h"
 #include "window/save_plot_dialog.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMenu>
@@ -29,12 +31,25 @@ struct Places {
     QString data = QDir::home().filePath(QStringLiteral("data.csv"));
 };
 
-void report(UniversalSystemApp& app, const QString& title, const std::optional<QString>& error)
+}  // namespace
+
+QString message_sentence(const QString& error, const QString& path)
+{
+    // A message that starts with the file's name keeps the name as it is spelt.
+    const QString name = escape_controls(QFileInfo(path).fileName());
+    QString sentence = error;
+    if (!sentence.isEmpty() && (name.isEmpty() || !sentence.startsWith(name))) {
+        sentence[0] = sentence[0].toUpper();
+    }
+    return sentence + u'.';
+}
+
+namespace {
+
+void report(UniversalSystemApp& app, const QString& title, const std::optional<QString>& error, const QString& path)
 {
     if (error) {
-        QString sentence = *error;
-        sentence[0] = sentence[0].toUpper();
-        QMessageBox::warning(app.main_window(), title, sentence + u'.');
+        QMessageBox::warning(app.main_window(), title, message_sentence(*error, path));
     }
 }
 
@@ -58,8 +73,12 @@ void install_file_actions(UniversalSystemApp& app)
         const QString path = QFileDialog::getOpenFileName(root, QStringLiteral("Open Scenario"), places->scenario,
                                                           scenario_filter);
         if (!path.isEmpty()) {
-            places->scenario = path;
-            report(app, QStringLiteral("Open Scenario"), open_scenario_file(app, path));
+            const std::optional<QString> error = open_scenario_file(app, path);
+            // Save Scenario suggests the file opened, never one that failed to open.
+            if (!error) {
+                places->scenario = path;
+            }
+            report(app, QStringLiteral("Open Scenario"), error, path);
         }
     });
 
@@ -72,7 +91,7 @@ void install_file_actions(UniversalSystemApp& app)
                                                           scenario_filter);
         if (!path.isEmpty()) {
             places->scenario = path;
-            report(app, QStringLiteral("Save Scenario"), save_scenario_file(app, path));
+            report(app, QStringLiteral("Save Scenario"), save_scenario_file(app, path), path);
         }
     });
 
@@ -84,7 +103,8 @@ void install_file_actions(UniversalSystemApp& app)
         SavePlotDialog dialog(places->plot, root);
         if (dialog.exec() == QDialog::Accepted && !dialog.path().isEmpty()) {
             places->plot = dialog.path();
-            report(app, QStringLiteral("Save Plot As"), save_plot_file(app, dialog.path(), dialog.png_scale()));
+            report(app, QStringLiteral("Save Plot As"), save_plot_file(app, dialog.path(), dialog.png_scale()),
+                   dialog.path());
         }
     });
 
@@ -103,7 +123,7 @@ void install_file_actions(UniversalSystemApp& app)
                                                           QStringLiteral("CSV files (*.csv);;All files (*)"));
         if (!path.isEmpty()) {
             places->data = path;
-            report(app, QStringLiteral("Export Data"), export_data_file(app, path));
+            report(app, QStringLiteral("Export Data"), export_data_file(app, path), path);
         }
     });
 
