@@ -37,7 +37,8 @@ QString message_sentence(const QString& error, const QString& path)
 {
     // A message that starts with the file's name keeps the name as it is spelt.
     const QString name = escape_controls(QFileInfo(path).fileName());
-    QString sentence = error;
+    // Paths from the file system may hold control characters too.
+    QString sentence = escape_controls(error);
     if (!sentence.isEmpty() && (name.isEmpty() || !sentence.startsWith(name))) {
         sentence[0] = sentence[0].toUpper();
     }
