@@ -54,6 +54,15 @@ QString read_string(const QByteArray& bytes, qsizetype& at)
     return text + QString::fromUtf8(utf8);
 }
 
+// Leaves `at` past the closing quote of the string whose opening quote is at `at`.
+void skip_string(const QByteArray& bytes, qsizetype& at)
+{
+    for (++at; at < bytes.size() && bytes[at] != '"'; ++at) {
+        if (bytes[at] == '\\') ++at;
+    }
+    ++at;
+}
+
 struct Container {
     bool object = false;
     bool expecting_key = false;
@@ -77,16 +86,16 @@ std::optional<RepeatedKey> first_repeated_key(const QByteArray& bytes)
         } else if (c == ',') {
             if (!open.empty() && open.back().object) open.back().expecting_key = true;
             ++at;
+        } else if (c == '"' && (open.empty() || !open.back().expecting_key)) {
+            skip_string(bytes, at);  // a value
         } else if (c == '"') {
             const qsizetype start = at;
-            const QString text = read_string(bytes, at);
-            if (!open.empty() && open.back().expecting_key) {
-                open.back().expecting_key = false;
-                if (open.back().keys.contains(text)) {
-                    return RepeatedKey{text, start};
-                }
-                open.back().keys.insert(text);
+            const QString key = read_string(bytes, at);
+            open.back().expecting_key = false;
+            if (open.back().keys.contains(key)) {
+                return RepeatedKey{key, start};
             }
+            open.back().keys.insert(key);
         } else {
             ++at;  // white space, ':', numbers and literals
         }
