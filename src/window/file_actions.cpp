@@ -98,7 +98,7 @@ void install_file_actions(UniversalSystemApp& app)
 
     QAction* save_plot = make_action(
         root, {QStringLiteral("Save &Plot As…"), {QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
-               QStringLiteral("Save the plot as PNG, SVG or PDF"), QStringLiteral("save_plot_as")},
+               QStringLiteral("Save the plot as PNG, SVG, PDF or JPEG"), QStringLiteral("save_plot_as")},
         app.file_menu());
     QObject::connect(save_plot, &QAction::triggered, root, [&app, root, places] {
         SavePlotDialog dialog(places->plot, root);
