@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 
+#include "app/mode_list.h"
 #include "window/app_files.h"
 #include "io/figure_export.h"
 #include "io/number_text.h"
@@ -10,10 +11,21 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QHashFunctions>
 #include <QMainWindow>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace quorvane {
 
@@ -24,13 +36,6 @@ constexpr int max_side = 10000;
 constexpr double min_scale = 1.0;
 constexpr double max_scale = 8.0;
 
-const std::vector<std::pair<QString, const QString*>> mode_aliases{
-    {QStringLiteral("zero"), &zero_order},
-    {QStringLiteral("first"), &first_order},
-    {QStringLiteral("second"), &second_order},
-    {QStringLiteral("resonance"), &resonance},
-};
-
 struct Options {
     QCommandLineOption open{"open", "Start from the scenario FILE.", "FILE"};
     QCommandLineOption mode{"mode", "Start in mode M: zero, first, second, resonance or a mode's exact name.", "M"};
@@ -38,11 +43,19 @@ struct Options {
     QCommandLineOption pin{"pin", "Pin a curve with these parameters (repeatable), e.g. --pin zeta=0.2,wn=4.",
                            "KEY=VALUE[,KEY=VALUE...]"};
     QCommandLineOption characteristics{"characteristics", "Show the characteristics on the plot."};
-    QCommandLineOption render{"render", "Write the plot to OUT: .png, .svg or .pdf.", "OUT"};
+    QCommandLineOption no_characteristics{"no-characteristics", "Hide the characteristics, even where the scenario "
+                                                                "shows them."};
+    QCommandLineOption render{"render", "Write the plot to OUT: .png, .svg, .pdf, .jpg or .jpeg; - is standard "
+                                        "output.", "OUT"};
+    QCommandLineOption format{"format", "The figure format for --render: png, svg, pdf or jpg; needed when OUT is - "
+                                        "or has no extension.", "FORMAT"};
     QCommandLineOption size{"size", "Size of the rendered plot in pixels, 100 to 10000 per side.", "WxH"};
-    QCommandLineOption scale{"scale", "PNG pixels per plot pixel, 1 to 8 (default 1).", "N"};
-    QCommandLineOption export_csv{"export-csv", "Write the curves' data to OUT as CSV.", "OUT"};
+    QCommandLineOption scale{"scale", "PNG or JPEG pixels per plot pixel, 1 to 8 (default 1).", "N"};
+    QCommandLineOption export_csv{"export-csv", "Write the curves' data to OUT as CSV; - is standard output.", "OUT"};
     QCommandLineOption metrics{"metrics", "Print the characteristics as one JSON object."};
+    QCommandLineOption save_scenario{"save-scenario", "Write the scenario the other options describe to OUT as "
+                                                      "JSON; - is standard output.", "OUT"};
+    QCommandLineOption list_modes{"list-modes", "List each mode with its keys, their ranges and initial values."};
     QCommandLineOption help{QStringList{"h", "help"}, "Show this help."};
     QCommandLineOption version{QStringList{"v", "version"}, "Show the version."};
 
@@ -50,18 +63,29 @@ struct Options {
     {
         parser.setApplicationDescription(QStringLiteral(
             "Step and frequency responses of simple dynamic systems.\n"
-            "Without --render, --export-csv or --metrics it opens the window."));
+            "Without --render, --export-csv, --metrics or --save-scenario it opens the window.\n"
+            "--list-modes shows every mode's keys, ranges and initial values."));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addPositionalArgument(QStringLiteral("SCENARIO.json"), QStringLiteral("Open the window with this scenario."),
                                      QStringLiteral("[SCENARIO.json]"));
-        parser.addOptions({open, mode, set, pin, characteristics, render, size, scale, export_csv, metrics, help,
-                           version});
+        parser.addOptions({open, mode, set, pin, characteristics, no_characteristics, render, format, size, scale,
+                           export_csv, metrics, save_scenario, list_modes, help, version});
     }
 };
 
 const QString allowed_options = QStringLiteral(
-    "allowed: --open, --mode, --set, --pin, --characteristics, --render, --size, --scale, --export-csv, "
-    "--metrics, --help, --version");
+    "allowed: --open, --mode, --set, --pin, --characteristics, --no-characteristics, --render, --format, --size, "
+    "--scale, --export-csv, --metrics, --save-scenario, --list-modes, --help, --version");
+
+const QString exit_statuses = QStringLiteral(
+    "Exit status:\n"
+    "  0  success\n"
+    "  1  the output could not be written, or there is no display for the window\n"
+    "  2  bad input: nothing is written");
+
+// Extensions of the files this program writes, and what each one is.
+const std::pair<const char*, const char*> known_extensions[]{
+    {"png", "PNG"}, {"svg", "SVG"}, {"pdf", "PDF"}, {"jpg", "JPEG"}, {"jpeg", "JPEG"}, {"csv", "CSV"}, {"json", "JSON"}};
 
 // Thrown while validating, caught at its top: the first problem is the one reported.
 struct BadInput {
@@ -80,16 +104,67 @@ QString single_value(const QCommandLineParser& parser, const QCommandLineOption&
 
 const Mode& mode_named(const QString& name)
 {
-    for (const auto& [alias, mode_name] : mode_aliases) {
-        if (name == alias) {
-            return *exact_mode(*mode_name);
-        }
-    }
-    if (const Mode* mode = exact_mode(name)) {
+    if (const Mode* mode = named_mode(name)) {
         return *mode;
     }
     throw BadInput{QStringLiteral("unknown mode \"%1\"; allowed: zero, first, second, resonance, %2")
                        .arg(name, quoted_mode_names())};
+}
+
+// Whether `text` is a well-formed number too large for a double, such as 1e309.
+bool too_large(const QString& text)
+{
+    const QByteArray latin = text.toLatin1();
+    if (latin.isEmpty() || latin.contains(' ')) {
+        return false;
+    }
+    errno = 0;
+    char* stop = nullptr;
+    const double value = std::strtod(latin.constData(), &stop);
+    return stop == latin.constData() + latin.size() && errno == ERANGE && !std::isfinite(value) &&
+           !latin.contains('x') && !latin.contains('X') && !latin.toLower().contains("inf") &&
+           !latin.toLower().contains("nan");
+}
+
+// A file name given to `option` must not be empty.
+QString file_value(const QCommandLineParser& parser, const QCommandLineOption& option)
+{
+    const QString value = single_value(parser, option);
+    if (value.isEmpty()) {
+        throw BadInput{QStringLiteral("--%1: the file name is empty").arg(option.names().constLast())};
+    }
+    return value;
+}
+
+// What a file's extension says it is, when it is one this program writes.
+QString extension_kind(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const auto& [extension, kind] : known_extensions) {
+        if (suffix == QLatin1String(extension)) {
+            return QLatin1String(kind);
+        }
+    }
+    return {};
+}
+
+// An output file is refused when it is a folder, the scenario read, or named as another format.
+void check_output(const QString& option, const QString& output, const QString& kind, const QString& input)
+{
+    if (output == u"-") {
+        return;
+    }
+    if (QFileInfo(output).isDir()) {
+        throw BadInput{QStringLiteral("%1 \"%2\" is a folder; give a file name").arg(option, output)};
+    }
+    if (same_file(output, input)) {
+        throw BadInput{QStringLiteral("%1 \"%2\" is the scenario being read; write to another file").arg(option, output)};
+    }
+    const QString named = extension_kind(output);
+    if (!named.isEmpty() && named != kind) {
+        throw BadInput{QStringLiteral("%1 \"%2\": the extension says %3, but %1 writes %4")
+                           .arg(option, output, named, kind)};
+    }
 }
 
 // Reads `KEY=VALUE` for one of `sliders` of `mode` into `values`.
@@ -109,6 +184,10 @@ void read_setting(const QString& option, const QString& setting, const Mode& mod
     }
     bool number = false;
     const double value = text.toDouble(&number);
+    if (!number && too_large(text)) {
+        throw BadInput{QStringLiteral("%1: %2 = %3 is out of range; allowed: %4 to %5")
+                           .arg(option, key, text, shortest_text(slider->minimum), shortest_text(slider->maximum))};
+    }
     if (!number) {
         throw BadInput{QStringLiteral("%1: %2 = \"%3\" is not a number; allowed: %4 to %5")
                            .arg(option, key, text, shortest_text(slider->minimum), shortest_text(slider->maximum))};
@@ -134,6 +213,70 @@ QSize size_from(const QString& text)
     return {width, height};
 }
 
+const char* figure_kind(FigureFormat format)
+{
+    switch (format) {
+    case FigureFormat::svg: return "SVG";
+    case FigureFormat::pdf: return "PDF";
+    case FigureFormat::jpeg: return "JPEG";
+    case FigureFormat::png: break;
+    }
+    return "PNG";
+}
+
+// The scenario file at `path`, which must be there and readable.
+Scenario scenario_from_file(const QString& path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir()) {
+        throw BadInput{QStringLiteral("cannot open %1: it is a folder").arg(path)};
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw BadInput{QStringLiteral("cannot open %1: %2").arg(path, file.errorString())};
+    }
+    file.close();
+    ScenarioParse parsed = read_scenario(path);
+    if (!parsed.scenario) {
+        throw BadInput{QStringLiteral("invalid scenario ") + parsed.error};
+    }
+    return std::move(*parsed.scenario);
+}
+
+// The figure format of --render OUT: its extension's, or --format's when it has none.
+FigureFormat render_format(const QCommandLineParser& parser, const Options& o, const QString& output)
+{
+    std::optional<FigureFormat> named;
+    if (parser.isSet(o.format)) {
+        const QString name = single_value(parser, o.format);
+        named = figure_format_named(name);
+        if (!named) {
+            throw BadInput{QStringLiteral("--format \"%1\" is not allowed; give png, svg, pdf or jpg").arg(name)};
+        }
+    }
+    const QString suffix = output == u"-" ? QString() : QFileInfo(output).suffix();
+    if (suffix.isEmpty()) {
+        if (!named && output == u"-") {
+            throw BadInput{QStringLiteral("--render - writes standard output; give --format png, svg, pdf or jpg")};
+        }
+        if (!named) {
+            throw BadInput{QStringLiteral("--render \"%1\" has no extension; add .png, .svg, .pdf or .jpg, or give "
+                                          "--format")
+                               .arg(output)};
+        }
+        return *named;
+    }
+    const std::optional<FigureFormat> by_extension = figure_format_for(output);
+    if (!by_extension) {
+        throw BadInput{QStringLiteral("--render \"%1\": unsupported extension; allowed: .png, .svg, .pdf, .jpg, .jpeg")
+                           .arg(output)};
+    }
+    if (named && *named != *by_extension) {
+        throw BadInput{QStringLiteral("--render \"%1\": the extension says %2, but --format says %3")
+                           .arg(output, QLatin1String(figure_kind(*by_extension)), QLatin1String(figure_kind(*named)))};
+    }
+    return *by_extension;
+}
+
 Command validate(const QCommandLineParser& parser, const Options& o)
 {
     Command command;
@@ -145,15 +288,21 @@ Command validate(const QCommandLineParser& parser, const Options& o)
         command.action = CommandAction::version;
         return command;
     }
+    if (parser.isSet(o.list_modes)) {
+        command.action = CommandAction::list_modes;
+        return command;
+    }
     const bool render = parser.isSet(o.render);
     const bool csv = parser.isSet(o.export_csv);
     const bool metrics = parser.isSet(o.metrics);
-    if (int(render) + int(csv) + int(metrics) > 1) {
-        throw BadInput{QStringLiteral("give one of --render, --export-csv and --metrics, not several")};
+    const bool save = parser.isSet(o.save_scenario);
+    if (int(render) + int(csv) + int(metrics) + int(save) > 1) {
+        throw BadInput{QStringLiteral("give one of --render, --export-csv, --metrics and --save-scenario, not several")};
     }
-    command.action = render ? CommandAction::render
-                     : csv  ? CommandAction::export_csv
+    command.action = render    ? CommandAction::render
+                     : csv     ? CommandAction::export_csv
                      : metrics ? CommandAction::metrics
+                     : save    ? CommandAction::save_scenario
                                : CommandAction::window;
 
     const QStringList positional = parser.positionalArguments();
@@ -162,9 +311,12 @@ Command validate(const QCommandLineParser& parser, const Options& o)
                                       "otherwise use --open FILE")
                            .arg(positional.constLast())};
     }
+    if (!positional.isEmpty() && positional.constFirst().isEmpty()) {
+        throw BadInput{QStringLiteral("the scenario's file name is empty")};
+    }
     QString scenario_file = positional.value(0);
-    const QString open = single_value(parser, o.open);
     if (parser.isSet(o.open)) {
+        const QString open = file_value(parser, o.open);
         if (!scenario_file.isEmpty()) {
             throw BadInput{QStringLiteral("give the scenario once, as --open FILE or as the only argument")};
         }
@@ -174,17 +326,17 @@ Command validate(const QCommandLineParser& parser, const Options& o)
     if (!scenario_file.isEmpty() && parser.isSet(o.mode)) {
         throw BadInput{QStringLiteral("give either a scenario or --mode, not both")};
     }
-    if (parser.isSet(o.set) && !parser.isSet(o.mode)) {
-        throw BadInput{QStringLiteral("--set goes with --mode M; a scenario holds its own values")};
+    if (parser.isSet(o.set) && !parser.isSet(o.mode) && scenario_file.isEmpty()) {
+        throw BadInput{QStringLiteral("--set goes with --mode M or a scenario, whose slider it sets")};
+    }
+    if (parser.isSet(o.characteristics) && parser.isSet(o.no_characteristics)) {
+        throw BadInput{QStringLiteral("give --characteristics or --no-characteristics, not both")};
     }
 
     Scenario scenario = initial_scenario(*exact_mode(first_order));
     if (!scenario_file.isEmpty()) {
-        ScenarioParse parsed = read_scenario(scenario_file);
-        if (!parsed.scenario) {
-            throw BadInput{QStringLiteral("invalid scenario ") + parsed.error};
-        }
-        scenario = std::move(*parsed.scenario);
+        scenario = scenario_from_file(scenario_file);
+        command.input = scenario_file;
     } else if (parser.isSet(o.mode)) {
         scenario = initial_scenario(mode_named(mode_name));
     }
@@ -205,18 +357,15 @@ Command validate(const QCommandLineParser& parser, const Options& o)
         }
         scenario.pins.push_back(std::move(pin));
     }
-    scenario.characteristics = scenario.characteristics || parser.isSet(o.characteristics);
+    scenario.characteristics =
+        (scenario.characteristics || parser.isSet(o.characteristics)) && !parser.isSet(o.no_characteristics);
 
     if (render) {
-        command.output = single_value(parser, o.render);
-        const std::optional<FigureFormat> format = figure_format_for(command.output);
-        if (!format) {
-            throw BadInput{QStringLiteral("--render \"%1\": unsupported extension; allowed: .png, .svg, .pdf")
-                               .arg(command.output)};
-        }
-        if (parser.isSet(o.size)) {
-            command.size = size_from(single_value(parser, o.size));
-        }
+        command.output = file_value(parser, o.render);
+        command.format = render_format(parser, o, command.output);
+        check_output(QStringLiteral("--render"), command.output, QLatin1String(figure_kind(command.format)),
+                     command.input);
+        const bool raster = command.format == FigureFormat::png || command.format == FigureFormat::jpeg;
         if (parser.isSet(o.scale)) {
             const QString text = single_value(parser, o.scale);
             bool number = false;
@@ -224,19 +373,35 @@ Command validate(const QCommandLineParser& parser, const Options& o)
             if (!number || !(command.scale >= min_scale && command.scale <= max_scale)) {
                 throw BadInput{QStringLiteral("--scale \"%1\" is not allowed; give a number from 1 to 8").arg(text)};
             }
-            if (*format != FigureFormat::png) {
+            if (!raster) {
                 throw BadInput{QStringLiteral("--scale applies to PNG only; drop it or render a .png")};
+            }
+        }
+        if (parser.isSet(o.size)) {
+            command.size = size_from(single_value(parser, o.size));
+            if (raster) {
+                if (std::optional<QString> problem = raster_size_problem(*command.size, command.scale)) {
+                    throw BadInput{QStringLiteral("--size %1 at --scale %2: %3")
+                                       .arg(single_value(parser, o.size), shortest_text(command.scale), *problem)};
+                }
             }
         }
     } else if (parser.isSet(o.size) || parser.isSet(o.scale)) {
         throw BadInput{QStringLiteral("--size and --scale go with --render only")};
+    } else if (parser.isSet(o.format)) {
+        throw BadInput{QStringLiteral("--format goes with --render only")};
     }
     if (csv) {
-        command.output = single_value(parser, o.export_csv);
+        command.output = file_value(parser, o.export_csv);
+        check_output(QStringLiteral("--export-csv"), command.output, QStringLiteral("CSV"), command.input);
+    }
+    if (save) {
+        command.output = file_value(parser, o.save_scenario);
+        check_output(QStringLiteral("--save-scenario"), command.output, QStringLiteral("JSON"), command.input);
     }
     // Starting the window with nothing asked for keeps its usual start.
     const bool anything_set = !scenario_file.isEmpty() || parser.isSet(o.mode) || parser.isSet(o.pin) ||
-                              parser.isSet(o.characteristics);
+                              parser.isSet(o.characteristics) || parser.isSet(o.no_characteristics);
     if (command.action != CommandAction::window || anything_set) {
         command.scenario = std::move(scenario);
     }
@@ -258,6 +423,12 @@ void quiet_messages(QtMsgType type, const QMessageLogContext&, const QString& me
     }
 }
 
+// The output of `command`, to its file or to standard output.
+std::optional<QString> write_output(const Command& command, const QByteArray& bytes)
+{
+    return command.output == u"-" ? write_standard_output(bytes) : write_atomically(command.output, bytes);
+}
+
 int act_headless(const Command& command)
 {
     QMainWindow root;
@@ -274,11 +445,19 @@ int act_headless(const Command& command)
         if (command.size) {
             app.plot_canvas()->resize(*command.size);
         }
-        error = save_plot_file(app, command.output, command.scale);
+        if (command.output == u"-") {
+            const QByteArray bytes = figure_bytes(*app.plot_canvas(), command.format, command.scale);
+            error = bytes.isEmpty() ? std::optional<QString>(QStringLiteral(
+                                          "cannot write standard output: the image could not be made"))
+                                    : write_standard_output(bytes);
+        } else {
+            error = save_figure(*app.plot_canvas(), command.output, command.format, command.scale);
+        }
         break;
     }
-    case CommandAction::export_csv: error = export_data_file(app, command.output); break;
-    case CommandAction::metrics: print_line(stdout, metrics_json(app)); break;
+    case CommandAction::export_csv: error = write_output(command, data_csv(app)); break;
+    case CommandAction::metrics: error = write_standard_output((metrics_json(app) + u'\n').toUtf8()); break;
+    case CommandAction::save_scenario: error = write_output(command, scenario_json(current_scenario(app))); break;
     default: break;
     }
     if (error) {
@@ -286,6 +465,43 @@ int act_headless(const Command& command)
         return exit_write_failed;
     }
     return exit_ok;
+}
+
+// A closed standard stream's number would go to the next file opened, and output meant for
+// it into that file: hold each closed one with /dev/null opened read-only, so that writing
+// to it fails as writing to a closed stream should.
+void keep_standard_streams_open()
+{
+#ifdef Q_OS_UNIX
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(stream, F_GETFD) == -1 && errno == EBADF) {
+            const int held = ::open("/dev/null", O_RDONLY);
+            if (held != stream && held >= 0) {
+                ::close(held);
+            }
+        }
+    }
+#endif
+}
+
+// Whether the window's platform has a display to show on; asked before Qt aborts for want of one.
+bool display_available()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (platform.isEmpty()) {
+        return x11 || wayland;
+    }
+    if (platform.startsWith(u"xcb")) {
+        return x11;
+    }
+    if (platform.startsWith(u"wayland")) {
+        return wayland;
+    }
+#endif
+    return true;
 }
 
 }  // namespace
@@ -317,6 +533,7 @@ CommandParse parse_command_line(const QStringList& arguments)
 
 int run_quorvane(int argc, char* argv[], void (*before_window)())
 {
+    keep_standard_streams_open();
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -329,22 +546,38 @@ int run_quorvane(int argc, char* argv[], void (*before_window)())
     const Command& command = *parsed.command;
     QCoreApplication::setApplicationName(QStringLiteral("quorvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
-    if (command.action == CommandAction::help || command.action == CommandAction::version) {
+    if (command.action == CommandAction::help || command.action == CommandAction::version ||
+        command.action == CommandAction::list_modes) {
         QCoreApplication core(argc, argv);
         QCommandLineParser parser;
         Options().add_to(parser);
-        print_line(stdout, command.action == CommandAction::help
-                               ? parser.helpText().trimmed()
-                               : QStringLiteral("quorvane ") + QStringLiteral(QUORVANE_VERSION));
+        const QString text = command.action == CommandAction::help
+                                 ? parser.helpText().trimmed() + QStringLiteral("\n\n") + exit_statuses
+                             : command.action == CommandAction::list_modes
+                                 ? mode_list()
+                                 : QStringLiteral("quorvane ") + QStringLiteral(QUORVANE_VERSION);
+        if (const std::optional<QString> error = write_standard_output((text + u'\n').toUtf8())) {
+            print_line(stderr, QStringLiteral("quorvane: ") + *error);
+            return exit_write_failed;
+        }
         return exit_ok;
     }
     if (command.action != CommandAction::window) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Files need no display: offscreen whatever platform the environment names.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!qEnvironmentVariableIsEmpty("SOURCE_DATE_EPOCH")) {
+            // A reproducible build wants the same bytes each run: hashed tables (a PDF's
+            // fonts among them) then keep one order.
+            QHashSeed::setDeterministicGlobalSeed();
         }
         qInstallMessageHandler(quiet_messages);
         QApplication application(argc, argv);
         return act_headless(command);
+    }
+    if (!display_available()) {
+        print_line(stderr, QStringLiteral("quorvane: no display: run it under a desktop session, or use "
+                                          "--render/--export-csv/--metrics"));
+        return exit_write_failed;
     }
 
     QApplication application(argc, argv);

@@ -42,9 +42,25 @@ QByteArray csv_bytes(const QString& mode_name, const SliderValues& values, const
             }
         }
     }
-    out += is_frequency_response(mode_name) ? "ratio,magnification" : "t_s,output";
-    for (const CsvColumn& column : extra_columns) {
-        out += ',' + quoted(column.label);
+    const Mode* mode = find_mode(mode_name);
+    for (std::size_t n = 0; n < extra_columns.size(); ++n) {
+        out += "# pin " + QByteArray::number(qulonglong(n + 1)) + ": ";
+        if (mode != nullptr) {
+            for (const SliderDefinition& parameter : mode->parameters) {
+                if (const auto it = extra_columns[n].parameters.find(parameter.key);
+                    it != extra_columns[n].parameters.end()) {
+                    out += parameter.key.toUtf8() + '=';
+                    append_number(out, it->second);
+                    out += ',';
+                }
+            }
+        }
+        out += "label=" + quoted(extra_columns[n].label) + '\n';
+    }
+    const bool frequency = is_frequency_response(mode_name);
+    out += frequency ? "ratio,magnification" : "t_s,output";
+    for (std::size_t n = 0; n < extra_columns.size(); ++n) {
+        out += ",pin" + QByteArray::number(qulonglong(n + 1)) + (frequency ? "_magnification" : "_output");
     }
     out += '\n';
     for (Eigen::Index i = 0; i < curve.x.size(); ++i) {

@@ -32,7 +32,7 @@ QByteArray data_csv(const UniversalSystemApp& app)
 {
     std::vector<CsvColumn> pins;
     for (const Pin& pin : app.pinned_curves()) {
-        pins.push_back({pin.label, pin.y});
+        pins.push_back({pin.label, pin.y, pin.parameters});
     }
     return csv_bytes(app.current_mode(), app.slider_values(), app.last_curve(), pins);
 }
