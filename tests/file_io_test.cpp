@@ -210,7 +210,7 @@ const BadScenario bad_scenarios[] = {
      "\"characteristics\" must be true or false"},
     // Found by the scenario fuzzer: a key's control character reached the message raw.
     {"control_characters_in_key", with("\"mode\": \"Zero Order\", \"c\x14" "ar\x1b[2J\\n\": false"),
-     "unknown key \"c\\u0014ar\\u001b[2J\\n\"; allowed: format, version, mode, values, pins, characteristics"},
+     "unknown key \"c\\u0014ar\\u001B[2J\\n\"; allowed: format, version, mode, values, pins, characteristics"},
     // JSON's own reader keeps the last of repeated keys; a scenario must not depend on that.
     {"repeated_key", with(R"("mode": "Second Order", "values": {"zeta": 0.2, "zeta": 0.9})"),
      "key \"zeta\" repeated at line 1, column 95; each key may appear once in an object"},

@@ -3,6 +3,7 @@
 
 #include "app/mode_list.h"
 #include "window/app_files.h"
+#include "io/atomic_write.h"
 #include "io/figure_export.h"
 #include "io/number_text.h"
 #include "plot/plot_canvas.h"

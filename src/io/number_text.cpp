@@ -44,7 +44,7 @@ QString escape_controls(const QString& text)
         } else if (c == u'\r') {
             out += QStringLiteral("\\r");
         } else {
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            out += QStringLiteral("\\u") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0');
         }
     }
     return out;
