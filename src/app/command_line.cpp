@@ -8,6 +8,7 @@
 #include "io/number_text.h"
 #include "plot/plot_canvas.h"
 #include "window/file_actions.h"
+#include "window/screen_fit.h"
 #include "window/universal_system_app.h"
 
 #include <QApplication>
@@ -589,6 +590,7 @@ int run_quorvane(int argc, char* argv[], void (*before_window)())
     if (command.scenario) {
         apply_scenario(app, *command.scenario);
     }
+    fit_to_screen(root);
     root.show();
     return QApplication::exec();
 }

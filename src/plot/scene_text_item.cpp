@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/scene_text_item.h"
 
+#include "plot/label_placer.h"
 #include "plot/point_size.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace quorvane {
 
@@ -46,42 +50,81 @@ SceneTextItem::SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset
     }
 }
 
-void SceneTextItem::draw(QCPPainter* painter)
+SceneTextItem::Layout SceneTextItem::layout() const
 {
     const QFontMetricsF metrics(font);
     const int flags = int(line_alignment(text.h_align)) | Qt::TextDontClip;
     const QRectF block = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), flags, text.text);
-    const QRectF local(0, 0, block.width(), block.height());
+    Layout l;
+    l.local = QRectF(0, 0, block.width(), block.height());
 
     // Screen y points down, so a counter-clockwise rotation is a negative angle.
-    QTransform rotation;
-    rotation.rotate(-text.rotation);
-    const QRectF extent = rotation.mapRect(local);
+    l.rotation.rotate(-text.rotation);
+    const QRectF extent = l.rotation.mapRect(l.local);
     double anchor_y = 0.0;
     switch (text.v_align) {
     case VAlign::top: anchor_y = extent.top(); break;
     case VAlign::bottom: anchor_y = extent.bottom(); break;
     case VAlign::baseline:
-        anchor_y = rotation.map(QPointF(0, local.bottom() - metrics.descent())).y();
+        anchor_y = l.rotation.map(QPointF(0, l.local.bottom() - metrics.descent())).y();
         break;
     }
     const QPointF alignment(horizontal_anchor(extent, text.h_align), anchor_y);
+    l.anchor = position->pixelPosition() + offset;
+    l.origin = l.anchor - alignment;
+    l.margin = text.box ? text.box->margin * to_pixels(text.size, zoom) : 0.0;
+    return l;
+}
 
+void SceneTextItem::place(LabelPlacer& placer)
+{
+    const Layout l = layout();
+    const QRectF drawn =
+        l.rotation.mapRect(l.local.adjusted(-l.margin, -l.margin, l.margin, l.margin)).translated(l.origin);
+    shift = QPointF();
+    left_out = false;
+    if (!movable) {
+        placer.add_fixed(text.text, drawn);
+    } else if (const std::optional<QPointF> found = placer.place(text.text, drawn)) {
+        shift = *found;
+    } else {
+        left_out = true;
+    }
+}
+
+void SceneTextItem::draw(QCPPainter* painter)
+{
+    if (left_out) {
+        return;  // no room: the Characteristics block lists the value
+    }
+    const Layout l = layout();
+    const QPointF origin = l.origin + shift;
+    const double height = l.local.height();
+    // Moved off its mark by more than a line and a half: a thin line leads back to it.
+    if (std::hypot(shift.x(), shift.y()) > 1.5 * height) {
+        const QRectF moved = l.rotation.mapRect(l.local).translated(origin);
+        const QPointF near(std::clamp(l.anchor.x(), moved.left(), moved.right()),
+                           std::clamp(l.anchor.y(), moved.top(), moved.bottom()));
+        painter->setPen(QPen(text.colour, to_pixels(0.5, zoom)));
+        painter->drawLine(l.anchor, near);
+    }
+
+    const int flags = int(line_alignment(text.h_align)) | Qt::TextDontClip;
     painter->save();
-    painter->translate(position->pixelPosition() + offset - alignment);
-    painter->setTransform(rotation, true);
+    painter->translate(origin);
+    painter->setTransform(l.rotation, true);
     if (text.box) {
-        const double margin = text.box->margin * to_pixels(text.size, zoom);
+        const double margin = l.margin;
         const double radius = text.box->rounded ? margin : 0.0;
         painter->setOpacity(text.box->opacity);
         painter->setPen(QPen(text.box->edge, to_pixels(1.0, zoom)));
         painter->setBrush(text.box->fill);
-        painter->drawRoundedRect(local.adjusted(-margin, -margin, margin, margin), radius, radius);
+        painter->drawRoundedRect(l.local.adjusted(-margin, -margin, margin, margin), radius, radius);
         painter->setOpacity(1.0);
     }
     painter->setFont(font);
     painter->setPen(text.colour);
-    painter->drawText(local, flags, text.text);
+    painter->drawText(l.local, flags, text.text);
     painter->restore();
 }
 

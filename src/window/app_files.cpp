@@ -44,7 +44,7 @@ std::optional<QString> export_data_file(const UniversalSystemApp& app, const QSt
 
 QString metrics_json(const UniversalSystemApp& app)
 {
-    return metrics_json(app.current_mode(), app.slider_values(), app.last_curve());
+    return metrics_json(app.current_mode(), app.slider_values(), app.last_curve(), app.pinned_curves());
 }
 
 }  // namespace quorvane

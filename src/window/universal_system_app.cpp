@@ -24,6 +24,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace quorvane {
@@ -49,6 +50,23 @@ QVBoxLayout* column(QWidget* widget, int horizontal_margin = 0, int vertical_mar
     return layout;
 }
 
+// The live curve's column, then one per pin in its colour, on the live curve's samples.
+std::vector<CharacteristicColumn> pin_columns(const QString& mode, const SliderValues& values,
+                                              const CurveSamples& curve, std::vector<CharacteristicRow> live,
+                                              const std::vector<Pin>& pins)
+{
+    std::vector<CharacteristicColumn> columns{{QStringLiteral("Live"), QColor(0, 0, 0), std::move(live)}};
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        SliderValues pinned = values;
+        for (const auto& [key, value] : pins[i].parameters) {
+            pinned[key] = value;
+        }
+        columns.push_back({QStringLiteral("Pin %1").arg(i + 1), pins[i].colour,
+                           mode_characteristics(mode, pinned, CurveSamples{curve.x, pins[i].y})});
+    }
+    return columns;
+}
+
 }  // namespace
 
 UniversalSystemApp::UniversalSystemApp(QMainWindow* root) : root(root), system_mode(first_order)
@@ -70,9 +88,16 @@ UniversalSystemApp::UniversalSystemApp(QMainWindow* root) : root(root), system_m
     QVBoxLayout* layout = column(central);
     build_top_bar(central);
 
-    auto* panes = new PanelSplitter(central);
+    panes = new PanelSplitter(central);
     panes->setChildrenCollapsible(false);
-    panes->addWidget(build_controls());
+    // The panel scrolls when its content is taller or wider than the window leaves it, so
+    // that neither zoom nor the characteristics block raise the window's minimum size.
+    auto* panel_scroller = new QScrollArea(panes);
+    panel_scroller->setObjectName(QStringLiteral("panel_scroller"));
+    panel_scroller->setFrameShape(QFrame::NoFrame);
+    panel_scroller->setWidgetResizable(true);
+    panel_scroller->setWidget(build_controls());
+    panes->addWidget(panel_scroller);
     auto* plot_pane = new QFrame(panes);
     canvas = new PlotCanvas(plot_pane);
     canvas->resize(figure_width, figure_height);
@@ -282,10 +307,17 @@ void UniversalSystemApp::update_plot()
         overlay.traces_beneath = pins.traces(redraw->curve.x);
     }
     if (show_characteristics) {
-        const QString block =
-            characteristics_text(characteristics_with_marks(system_mode, values, redraw->curve, &overlay));
-        characteristics_display->setText(block);
-        characteristics_display->setAccessibleDescription(block);
+        std::vector<CharacteristicRow> rows = characteristics_with_marks(system_mode, values, redraw->curve, &overlay);
+        if (pins.empty()) {
+            const QString block = characteristics_text(rows);
+            characteristics_display->setText(block);
+            characteristics_display->setAccessibleDescription(block);
+        } else {
+            const CharacteristicsTable table =
+                characteristics_table(pin_columns(system_mode, values, redraw->curve, std::move(rows), pins.pins()));
+            characteristics_display->setText(table.rich);
+            characteristics_display->setAccessibleDescription(table.plain);
+        }
     }
     // A shown cursor follows the new curve within the render's replot.
     canvas->set_cursor_curve(redraw->curve.x, redraw->curve.y,

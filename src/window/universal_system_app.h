@@ -22,6 +22,7 @@ class QWidget;
 namespace quorvane {
 
 class DoubleSlider;
+class PanelSplitter;
 struct Scenario;
 class PlotCanvas;
 class ViewActions;
@@ -75,6 +76,8 @@ public:
     [[nodiscard]] QWidget* panel() const { return slider_frame; }
     [[nodiscard]] QLabel* info_label() const { return info_display; }
     [[nodiscard]] PlotCanvas* plot_canvas() const { return canvas; }
+    /// The panel and the plot side by side.
+    [[nodiscard]] PanelSplitter* panel_splitter() const { return panes; }
     [[nodiscard]] QMainWindow* main_window() const { return root; }
 
     /// Pins the current mode's parameter values (no-op when already pinned) and redraws.
@@ -124,6 +127,7 @@ private:
     QString info_var;
     QLabel* info_display = nullptr;
     PlotCanvas* canvas = nullptr;
+    PanelSplitter* panes = nullptr;
     std::map<QString, DoubleSlider*> sliders;
     PlotScene scene;
     CurveSamples curve;

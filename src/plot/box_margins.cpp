@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plot/box_margins.h"
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvane {
+
+namespace {
+
+// Plot box margins as fractions of the canvas size: where the box sits while texts fit.
+constexpr double margin_left = 0.125;
+constexpr double margin_right = 0.1;
+constexpr double margin_top = 0.12;
+constexpr double margin_bottom = 0.11;
+// Between a text and the canvas edge.
+constexpr int edge_gap = 2;
+
+struct TickTexts {
+    int widest = 0;
+    int height = 0;
+};
+
+TickTexts tick_texts(QCPAxis* axis)
+{
+    QVector<double> ticks;
+    QVector<QString> labels;
+    axis->ticker()->generate(axis->range(), axis->parentPlot()->locale(), axis->numberFormat().at(0),
+                             axis->numberPrecision(), ticks, nullptr, &labels);
+    const QFontMetrics metrics(axis->tickLabelFont());
+    TickTexts texts;
+    for (const QString& label : std::as_const(labels)) {
+        texts.widest = std::max(texts.widest, metrics.horizontalAdvance(label));
+    }
+    texts.height = metrics.height();
+    return texts;
+}
+
+int caption_room(QCPAxis* axis)
+{
+    if (axis->label().isEmpty()) {
+        return 0;
+    }
+    return axis->labelPadding() + QFontMetrics(axis->labelFont()).height();
+}
+
+}  // namespace
+
+QMargins frame_room(QCPAxis* x_axis, QCPAxis* y_axis, int title_height, int title_gap)
+{
+    const TickTexts x_ticks = tick_texts(x_axis);
+    const TickTexts y_ticks = tick_texts(y_axis);
+    const int left = y_axis->tickLengthOut() + y_axis->tickLabelPadding() + y_ticks.widest + caption_room(y_axis);
+    const int bottom = x_axis->tickLengthOut() + x_axis->tickLabelPadding() + x_ticks.height + caption_room(x_axis);
+    // The last x tick label is centred on the box's right edge; the top y tick label on its top.
+    const int right = (x_ticks.widest + 1) / 2;
+    const int top = std::max(title_height > 0 ? title_height + title_gap : 0, (y_ticks.height + 1) / 2);
+    return {left + edge_gap, top + edge_gap, right + edge_gap, bottom + edge_gap};
+}
+
+QMargins box_margins(QSize canvas, const QMargins& needed)
+{
+    return {std::max(int(std::lround(margin_left * canvas.width())), needed.left()),
+            std::max(int(std::lround(margin_top * canvas.height())), needed.top()),
+            std::max(int(std::lround(margin_right * canvas.width())), needed.right()),
+            std::max(int(std::lround(margin_bottom * canvas.height())), needed.bottom())};
+}
+
+double fitting_zoom(double zoom, QSize canvas, const FrameTexts& texts, double floor)
+{
+    if (canvas.isEmpty()) {
+        return zoom;
+    }
+    double ratio = 1.0;
+    const auto limit = [&ratio](double room, double need) {
+        if (need > 0.0) {
+            ratio = std::min(ratio, room / need);
+        }
+    };
+    limit(0.5 * canvas.width(), texts.needed.left() + texts.needed.right());
+    limit(0.5 * canvas.height(), texts.needed.top() + texts.needed.bottom());
+    limit(canvas.width() - 2.0 * edge_gap, texts.title_width);
+    limit(0.45 * canvas.width(), texts.widest_text);
+    if (ratio >= 1.0) {
+        return zoom;
+    }
+    // Pixel font sizes round: a step below the exact ratio, in twentieths.
+    const double fitted = std::floor(zoom * ratio * 0.97 * 20.0) / 20.0;
+    return std::clamp(fitted, floor, zoom);
+}
+
+}  // namespace quorvane

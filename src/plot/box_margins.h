@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Room around the plot box for the texts that live there, and the largest text zoom a
+// canvas can hold.
+#pragma once
+
+#include <QMargins>
+#include <QSize>
+#include <QString>
+
+#include <vector>
+
+class QCPAxis;
+class QFont;
+
+namespace quorvane {
+
+/// What sits outside the plot box, in pixels at the zoom being drawn.
+struct FrameTexts {
+    QMargins needed;         // room for ticks, tick labels, axis captions and the title
+    int widest_text = 0;     // the widest text drawn inside the box (badge, warning, ...)
+    int title_width = 0;
+};
+
+/// Measures the tick labels the axes will show over their current ranges, their captions
+/// and a title of `title_height` pixels `title_gap` above the box.
+[[nodiscard]] QMargins frame_room(QCPAxis* x_axis, QCPAxis* y_axis, int title_height, int title_gap);
+
+/// The plot box margins: the fixed fractions of the canvas, or more where a text needs it.
+[[nodiscard]] QMargins box_margins(QSize canvas, const QMargins& needed);
+
+/// The largest zoom, at most `zoom` and at least `floor`, at which texts measured at `zoom`
+/// fit: the box keeps half the canvas each way, the title and every text fit across.
+[[nodiscard]] double fitting_zoom(double zoom, QSize canvas, const FrameTexts& texts, double floor);
+
+}  // namespace quorvane
