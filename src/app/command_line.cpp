@@ -6,6 +6,7 @@
 #include "io/figure_export.h"
 #include "io/number_text.h"
 #include "plot/plot_canvas.h"
+#include "window/edit_actions.h"
 #include "window/file_actions.h"
 #include "window/universal_system_app.h"
 
@@ -353,6 +354,7 @@ int run_quorvane(int argc, char* argv[], void (*before_window)())
     before_window();
     UniversalSystemApp app(&root);
     install_file_actions(app);
+    new EditActions(app);  // owned by the window
     if (command.scenario) {
         apply_scenario(app, *command.scenario);
     }
