@@ -4,6 +4,7 @@
 #include "lesson/mode_catalogue.h"
 #include "window/double_slider.h"
 #include "window/make_action.h"
+#include "window/undo_history.h"
 #include "window/universal_system_app.h"
 #include "window/value_editor.h"
 
@@ -13,6 +14,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUndoStack>
 
 namespace quorvane {
 
@@ -37,6 +39,19 @@ EditActions::EditActions(UniversalSystemApp& app) : QObject(app.main_window()), 
     QMainWindow* root = app.main_window();
     edit_menu = new QMenu(QStringLiteral("&Edit"), root);
     root->menuBar()->insertMenu(app.view_menu()->menuAction(), edit_menu);
+    steps = new UndoHistory(app, this);
+    // The stack's actions carry the step's name: «Undo Damping Ratio (ζ) 0.40 → 0.55».
+    undo_action = steps->stack()->createUndoAction(root, QStringLiteral("Undo"));
+    undo_action->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    undo_action->setObjectName(QStringLiteral("undo"));
+    undo_action->setStatusTip(QStringLiteral("Take back the last step"));
+    redo_action = steps->stack()->createRedoAction(root, QStringLiteral("Redo"));
+    redo_action->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo_action->setObjectName(QStringLiteral("redo"));
+    redo_action->setStatusTip(QStringLiteral("Make the step taken back again"));
+    edit_menu->addAction(undo_action);
+    edit_menu->addAction(redo_action);
+    edit_menu->addSeparator();
     set_value_action = make_action(root,
                                    {QStringLiteral("Set &Value…"), {QKeySequence(Qt::CTRL | Qt::Key_L)},
                                     QStringLiteral("Type the value of the focused or last moved slider (F2 on a slider)"),
@@ -106,7 +121,7 @@ void EditActions::apply_typed(const QString& key, double value)
 {
     moved = key;
     moved_mode = app.current_mode();
-    app.set_slider_value(key, value);
+    steps->set_value(key, value);
 }
 
 }  // namespace quorvane

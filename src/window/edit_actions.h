@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Edit menu: typing a slider's value (F2, a double-click, or Set Value… for the focused
-// or last moved slider).
+// The Edit menu: undo and redo of every step, and typing a slider's value (F2, a
+// double-click, or Set Value… for the focused or last moved slider).
 #pragma once
 
 #include <QObject>
@@ -15,6 +15,7 @@ class QMenu;
 namespace quorvane {
 
 class DoubleSlider;
+class UndoHistory;
 class UniversalSystemApp;
 
 /// The parameter a mode's commands act on when no slider was moved: ζ where there is one,
@@ -37,8 +38,11 @@ public:
     void apply_typed(const QString& key, double value);
 
     [[nodiscard]] QMenu* menu() const { return edit_menu; }
+    [[nodiscard]] UndoHistory& history() const { return *steps; }
     [[nodiscard]] ValueEditor* editor() const { return open; }
 
+    QAction* undo_action;
+    QAction* redo_action;
     QAction* set_value_action;
 
 protected:
@@ -49,6 +53,7 @@ private:
 
     UniversalSystemApp& app;
     QMenu* edit_menu;
+    UndoHistory* steps;
     QString moved;
     QString moved_mode;
     QPointer<ValueEditor> open;
