@@ -9,6 +9,7 @@
 #include "window/edit_actions.h"
 #include "window/file_actions.h"
 #include "window/universal_system_app.h"
+#include "window/window_settings.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -354,7 +355,8 @@ int run_quorvane(int argc, char* argv[], void (*before_window)())
     before_window();
     UniversalSystemApp app(&root);
     install_file_actions(app);
-    new EditActions(app);  // owned by the window
+    new WindowSettings(app);  // owned by the window, as the Edit menu
+    new EditActions(app);
     if (command.scenario) {
         apply_scenario(app, *command.scenario);
     }
