@@ -8,6 +8,8 @@
 #include "plot/plot_canvas.h"
 #include "window/edit_actions.h"
 #include "window/file_actions.h"
+#include "window/sweep.h"
+#include "window/undo_history.h"
 #include "window/universal_system_app.h"
 #include "window/window_settings.h"
 
@@ -46,6 +48,9 @@ struct Options {
     QCommandLineOption scale{"scale", "PNG pixels per plot pixel, 1 to 8 (default 1).", "N"};
     QCommandLineOption export_csv{"export-csv", "Write the curves' data to OUT as CSV.", "OUT"};
     QCommandLineOption metrics{"metrics", "Print the characteristics as one JSON object."};
+    QCommandLineOption sweep{"sweep", "With --render OUT.gif: sweep slider KEY from FROM to TO in 8 s.",
+                             "KEY=FROM:TO"};
+    QCommandLineOption frames{"frames", "Frames of the --sweep GIF, 2 to 600 (default 120).", "N"};
     QCommandLineOption help{QStringList{"h", "help"}, "Show this help."};
     QCommandLineOption version{QStringList{"v", "version"}, "Show the version."};
 
@@ -57,8 +62,8 @@ struct Options {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addPositionalArgument(QStringLiteral("SCENARIO.json"), QStringLiteral("Open the window with this scenario."),
                                      QStringLiteral("[SCENARIO.json]"));
-        parser.addOptions({open, mode, set, pin, characteristics, render, size, scale, export_csv, metrics, help,
-                           version});
+        parser.addOptions({open, mode, set, pin, characteristics, render, size, scale, export_csv, metrics, sweep,
+                           frames, help, version});
     }
 };
 
@@ -120,6 +125,41 @@ void read_setting(const QString& option, const QString& setting, const Mode& mod
         throw BadInput{option + QStringLiteral(": ") + *problem};
     }
     values[key] = value;
+}
+
+// Reads `KEY=FROM:TO` for a slider of `mode`: both ends inside its range and different.
+SweepRange sweep_from(const QString& text, const Mode& mode)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([^=]+)=([^:]+):(.+)$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    const std::vector<SliderDefinition> sliders = all_sliders(mode);
+    if (!match.hasMatch()) {
+        throw BadInput{QStringLiteral("--sweep \"%1\" must be KEY=FROM:TO; keys of %2: %3")
+                           .arg(text, mode.name, key_list(sliders))};
+    }
+    SweepRange range{match.captured(1), 0.0, 0.0};
+    const SliderDefinition* slider = find_slider(sliders, range.key);
+    if (slider == nullptr) {
+        throw BadInput{QStringLiteral("--sweep: ") + key_problem(mode, sliders, range.key)};
+    }
+    double* ends[] = {&range.from, &range.to};
+    for (int i = 0; i < 2; ++i) {
+        bool number = false;
+        const QString end = match.captured(2 + i);
+        *ends[i] = end.toDouble(&number);
+        if (!number) {
+            throw BadInput{QStringLiteral("--sweep: %1 = \"%2\" is not a number; allowed: %3 to %4")
+                               .arg(range.key, end, shortest_text(slider->minimum), shortest_text(slider->maximum))};
+        }
+        if (std::optional<QString> problem = value_problem(*slider, *ends[i])) {
+            throw BadInput{QStringLiteral("--sweep: ") + *problem};
+        }
+    }
+    if (range.from == range.to) {
+        throw BadInput{QStringLiteral("--sweep: FROM and TO are both %1; give two different values")
+                           .arg(shortest_text(range.from))};
+    }
+    return range;
 }
 
 QSize size_from(const QString& text)
@@ -210,9 +250,35 @@ Command validate(const QCommandLineParser& parser, const Options& o)
     }
     scenario.characteristics = scenario.characteristics || parser.isSet(o.characteristics);
 
+    const bool gif = render && single_value(parser, o.render).endsWith(QLatin1String(".gif"), Qt::CaseInsensitive);
+    if (parser.isSet(o.sweep) != gif) {
+        throw BadInput{gif ? QStringLiteral("--render to a .gif needs --sweep KEY=FROM:TO")
+                           : QStringLiteral("--sweep goes with --render OUT.gif")};
+    }
+    if (parser.isSet(o.frames) && !gif) {
+        throw BadInput{QStringLiteral("--frames goes with --sweep and --render OUT.gif")};
+    }
+    if (gif) {
+        command.sweep = sweep_from(single_value(parser, o.sweep), mode);
+        if (parser.isSet(o.frames)) {
+            static const QRegularExpression digits(QStringLiteral("^\\d{1,4}$"));
+            const QString text = single_value(parser, o.frames);
+            command.frames = digits.match(text).hasMatch() ? text.toInt() : 0;
+            if (command.frames < min_gif_frames || command.frames > max_gif_frames) {
+                throw BadInput{QStringLiteral("--frames \"%1\" is not allowed; give a whole number from %2 to %3")
+                                   .arg(text)
+                                   .arg(min_gif_frames)
+                                   .arg(max_gif_frames)};
+            }
+        }
+        if (parser.isSet(o.scale)) {
+            throw BadInput{QStringLiteral("--scale applies to PNG only; drop it or render a .png")};
+        }
+    }
     if (render) {
         command.output = single_value(parser, o.render);
-        const std::optional<FigureFormat> format = figure_format_for(command.output);
+        const std::optional<FigureFormat> format =
+            gif ? std::optional<FigureFormat>(FigureFormat::png) : figure_format_for(command.output);
         if (!format) {
             throw BadInput{QStringLiteral("--render \"%1\": unsupported extension; allowed: .png, .svg, .pdf")
                                .arg(command.output)};
@@ -277,7 +343,8 @@ int act_headless(const Command& command)
         if (command.size) {
             app.plot_canvas()->resize(*command.size);
         }
-        error = save_plot_file(app, command.output, command.scale);
+        error = command.sweep ? export_sweep_gif(app, command.output, *command.sweep, command.frames)
+                              : save_plot_file(app, command.output, command.scale);
         break;
     }
     case CommandAction::export_csv: error = export_data_file(app, command.output); break;
@@ -356,7 +423,8 @@ int run_quorvane(int argc, char* argv[], void (*before_window)())
     UniversalSystemApp app(&root);
     install_file_actions(app);
     new WindowSettings(app);  // owned by the window, as the Edit menu
-    new EditActions(app);
+    auto* edit = new EditActions(app);
+    new Sweep(app, edit->history(), [edit] { return edit->sweep_target(); });
     if (command.scenario) {
         apply_scenario(app, *command.scenario);
     }

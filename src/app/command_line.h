@@ -5,6 +5,7 @@
 #pragma once
 
 #include "io/scenario.h"
+#include "window/sweep.h"
 
 #include <QSize>
 #include <QString>
@@ -28,6 +29,8 @@ struct Command {
     QString output;                    // the file to write
     std::optional<QSize> size;         // --render only
     double scale = 1.0;                // --render to PNG only
+    std::optional<SweepRange> sweep;   // --render to GIF: the sweep it shows
+    int frames = default_gif_frames;
 };
 
 /// The command, or the one-line message for status 2.

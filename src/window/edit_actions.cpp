@@ -104,6 +104,14 @@ QString EditActions::target_slider() const
     return main_parameter(app.current_mode());
 }
 
+QString EditActions::sweep_target() const
+{
+    if (!moved.isEmpty() && moved_mode == app.current_mode() && app.slider_registry().count(moved) != 0) {
+        return moved;
+    }
+    return main_parameter(app.current_mode());
+}
+
 ValueEditor* EditActions::open_editor(const QString& key)
 {
     const auto it = app.slider_registry().find(key);

@@ -32,6 +32,8 @@ public:
     ValueEditor* open_editor(const QString& key);
     /// The slider Set Value… edits: the focused one, else the last moved, else the mode's main one.
     [[nodiscard]] QString target_slider() const;
+    /// The slider a sweep moves: the last moved, else the mode's main one.
+    [[nodiscard]] QString sweep_target() const;
     /// The slider the user last moved, dragged or typed in this mode; empty when none.
     [[nodiscard]] const QString& last_moved() const { return moved; }
     /// Sets a typed value as the user's step.
