@@ -36,11 +36,15 @@ struct Started {
 struct Remembering : ::testing::Test {
     void SetUp() override
     {
+        // Test mode keeps the user's settings out of reach; a folder of its own keeps tests
+        // that run at the same time from sharing one file.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.path());
         path = settings_file();
-        ASSERT_TRUE(path.contains(QStringLiteral(".qttest"))) << path.toStdString();
+        ASSERT_TRUE(path.startsWith(scratch.path())) << path.toStdString();
         QFile::remove(path);
     }
     void TearDown() override { QFile::remove(path); }
+    QTemporaryDir scratch;
     QString path;
 };
 
