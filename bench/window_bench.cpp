@@ -313,6 +313,20 @@ struct Editing {
     Sweep* sweep;
 };
 
+// The measured calls of the editing benchmarks, out of line for a profiler as measured_move is.
+[[gnu::noinline]] void measured_typed(EditActions& edit, const QString& key, double value)
+{
+    edit.apply_typed(key, value);
+}
+[[gnu::noinline]] void measured_undo_redo(QUndoStack& stack, bool undo)
+{
+    undo ? stack.undo() : stack.redo();
+}
+[[gnu::noinline]] void measured_frame(Sweep& sweep, qint64 elapsed_ms)
+{
+    sweep.show_frame(elapsed_ms);
+}
+
 // A typed value: the step onto the history, the slider set exactly, the redraw.
 void typed_value(benchmark::State& state, Window& window, const Editing& editing, const BenchedMode& benched)
 {
@@ -327,7 +341,7 @@ void typed_value(benchmark::State& state, Window& window, const Editing& editing
         editing.edit->apply_typed(key, lowest + span * fraction(n));
     }
     for (auto _ : state) {
-        editing.edit->apply_typed(key, lowest + span * fraction(n++));
+        measured_typed(*editing.edit, key, lowest + span * fraction(n++));
     }
     settle();
 }
@@ -341,7 +355,7 @@ void undo_redo(benchmark::State& state, Window& window, const Editing& editing)
     QUndoStack* stack = editing.edit->history().stack();
     long n = 0;
     for (auto _ : state) {
-        (n++ % 2 == 0) ? stack->undo() : stack->redo();
+        measured_undo_redo(*stack, n++ % 2 == 0);
     }
     settle();
 }
@@ -354,7 +368,7 @@ void sweep_frame(benchmark::State& state, Window& window, const Editing& editing
     editing.sweep->start();
     long n = 0;
     for (auto _ : state) {
-        editing.sweep->show_frame(qint64(fraction(n++) * (Sweep::duration_ms - 1)));
+        measured_frame(*editing.sweep, qint64(fraction(n++) * (Sweep::duration_ms - 1)));
     }
     editing.sweep->stop();
     settle();
@@ -489,15 +503,21 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond);
         }
         benchmark::RegisterBenchmark("scenario_open", scenario_open, std::ref(window))->Unit(benchmark::kMillisecond);
+        std::vector<benchmark::internal::Benchmark*> editing_benchmarks;
         for (const BenchedMode& benched : benched_modes) {
-            benchmark::RegisterBenchmark((std::string("typed_value/") + benched.name).c_str(), typed_value,
-                                         std::ref(window), editing, benched)
-                ->Unit(benchmark::kMillisecond);
+            editing_benchmarks.push_back(benchmark::RegisterBenchmark(
+                (std::string("typed_value/") + benched.name).c_str(), typed_value, std::ref(window), editing, benched));
         }
-        benchmark::RegisterBenchmark("undo_redo/second_order", undo_redo, std::ref(window), editing)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("sweep_frame/second_order", sweep_frame, std::ref(window), editing)
-            ->Unit(benchmark::kMillisecond);
+        editing_benchmarks.push_back(
+            benchmark::RegisterBenchmark("undo_redo/second_order", undo_redo, std::ref(window), editing));
+        editing_benchmarks.push_back(
+            benchmark::RegisterBenchmark("sweep_frame/second_order", sweep_frame, std::ref(window), editing));
+        for (benchmark::internal::Benchmark* editing_benchmark : editing_benchmarks) {
+            editing_benchmark->Unit(benchmark::kMillisecond);
+            if (moves > 0) {
+                editing_benchmark->Iterations(moves);
+            }
+        }
         benchmark::RegisterBenchmark("gif_export/120_frames", gif_export, std::ref(window))
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2);
