@@ -7,9 +7,13 @@
 #include "io/figure_export.h"
 #include "io/number_text.h"
 #include "plot/plot_canvas.h"
+#include "window/edit_actions.h"
 #include "window/file_actions.h"
 #include "window/screen_fit.h"
+#include "window/sweep.h"
+#include "window/undo_history.h"
 #include "window/universal_system_app.h"
+#include "window/window_settings.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -58,6 +62,9 @@ struct Options {
     QCommandLineOption save_scenario{"save-scenario", "Write the scenario the other options describe to OUT as "
                                                       "JSON; - is standard output.", "OUT"};
     QCommandLineOption list_modes{"list-modes", "List each mode with its keys, their ranges and initial values."};
+    QCommandLineOption sweep{"sweep", "With --render OUT.gif: sweep slider KEY from FROM to TO in 8 s.",
+                             "KEY=FROM:TO"};
+    QCommandLineOption frames{"frames", "Frames of the --sweep GIF, 2 to 600 (default 120).", "N"};
     QCommandLineOption help{QStringList{"h", "help"}, "Show this help."};
     QCommandLineOption version{QStringList{"v", "version"}, "Show the version."};
 
@@ -71,13 +78,13 @@ struct Options {
         parser.addPositionalArgument(QStringLiteral("SCENARIO.json"), QStringLiteral("Open the window with this scenario."),
                                      QStringLiteral("[SCENARIO.json]"));
         parser.addOptions({open, mode, set, pin, characteristics, no_characteristics, render, format, size, scale,
-                           export_csv, metrics, save_scenario, list_modes, help, version});
+                           export_csv, metrics, save_scenario, list_modes, sweep, frames, help, version});
     }
 };
 
 const QString allowed_options = QStringLiteral(
     "allowed: --open, --mode, --set, --pin, --characteristics, --no-characteristics, --render, --format, --size, "
-    "--scale, --export-csv, --metrics, --save-scenario, --list-modes, --help, --version");
+    "--scale, --export-csv, --metrics, --save-scenario, --list-modes, --sweep, --frames, --help, --version");
 
 const QString exit_statuses = QStringLiteral(
     "Exit status:\n"
@@ -87,7 +94,8 @@ const QString exit_statuses = QStringLiteral(
 
 // Extensions of the files this program writes, and what each one is.
 const std::pair<const char*, const char*> known_extensions[]{
-    {"png", "PNG"}, {"svg", "SVG"}, {"pdf", "PDF"}, {"jpg", "JPEG"}, {"jpeg", "JPEG"}, {"csv", "CSV"}, {"json", "JSON"}};
+    {"png", "PNG"}, {"svg", "SVG"}, {"pdf", "PDF"}, {"jpg", "JPEG"}, {"jpeg", "JPEG"}, {"csv", "CSV"}, {"json", "JSON"},
+    {"gif", "GIF"}};
 
 // Thrown while validating, caught at its top: the first problem is the one reported.
 struct BadInput {
@@ -198,6 +206,41 @@ void read_setting(const QString& option, const QString& setting, const Mode& mod
         throw BadInput{option + QStringLiteral(": ") + *problem};
     }
     values[key] = value;
+}
+
+// Reads `KEY=FROM:TO` for a slider of `mode`: both ends inside its range and different.
+SweepRange sweep_from(const QString& text, const Mode& mode)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([^=]+)=([^:]+):(.+)$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    const std::vector<SliderDefinition> sliders = all_sliders(mode);
+    if (!match.hasMatch()) {
+        throw BadInput{QStringLiteral("--sweep \"%1\" must be KEY=FROM:TO; keys of %2: %3")
+                           .arg(text, mode.name, key_list(sliders))};
+    }
+    SweepRange range{match.captured(1), 0.0, 0.0};
+    const SliderDefinition* slider = find_slider(sliders, range.key);
+    if (slider == nullptr) {
+        throw BadInput{QStringLiteral("--sweep: ") + key_problem(mode, sliders, range.key)};
+    }
+    double* ends[] = {&range.from, &range.to};
+    for (int i = 0; i < 2; ++i) {
+        bool number = false;
+        const QString end = match.captured(2 + i);
+        *ends[i] = end.toDouble(&number);
+        if (!number) {
+            throw BadInput{QStringLiteral("--sweep: %1 = \"%2\" is not a number; allowed: %3 to %4")
+                               .arg(range.key, end, shortest_text(slider->minimum), shortest_text(slider->maximum))};
+        }
+        if (std::optional<QString> problem = value_problem(*slider, *ends[i])) {
+            throw BadInput{QStringLiteral("--sweep: ") + *problem};
+        }
+    }
+    if (range.from == range.to) {
+        throw BadInput{QStringLiteral("--sweep: FROM and TO are both %1; give two different values")
+                           .arg(shortest_text(range.from))};
+    }
+    return range;
 }
 
 QSize size_from(const QString& text)
@@ -362,11 +405,44 @@ Command validate(const QCommandLineParser& parser, const Options& o)
     scenario.characteristics =
         (scenario.characteristics || parser.isSet(o.characteristics)) && !parser.isSet(o.no_characteristics);
 
+    const bool gif = render && single_value(parser, o.render).endsWith(QLatin1String(".gif"), Qt::CaseInsensitive);
+    if (parser.isSet(o.sweep) != gif) {
+        throw BadInput{gif ? QStringLiteral("--render to a .gif needs --sweep KEY=FROM:TO")
+                           : QStringLiteral("--sweep goes with --render OUT.gif")};
+    }
+    if (parser.isSet(o.frames) && !gif) {
+        throw BadInput{QStringLiteral("--frames goes with --sweep and --render OUT.gif")};
+    }
+    if (gif) {
+        command.sweep = sweep_from(single_value(parser, o.sweep), mode);
+        if (parser.isSet(o.frames)) {
+            static const QRegularExpression digits(QStringLiteral("^\\d{1,4}$"));
+            const QString text = single_value(parser, o.frames);
+            command.frames = digits.match(text).hasMatch() ? text.toInt() : 0;
+            if (command.frames < min_gif_frames || command.frames > max_gif_frames) {
+                throw BadInput{QStringLiteral("--frames \"%1\" is not allowed; give a whole number from %2 to %3")
+                                   .arg(text)
+                                   .arg(min_gif_frames)
+                                   .arg(max_gif_frames)};
+            }
+        }
+        if (parser.isSet(o.scale)) {
+            throw BadInput{QStringLiteral("--scale applies to PNG only; drop it or render a .png")};
+        }
+    }
     if (render) {
         command.output = file_value(parser, o.render);
-        command.format = render_format(parser, o, command.output);
-        check_output(QStringLiteral("--render"), command.output, QLatin1String(figure_kind(command.format)),
-                     command.input);
+        if (gif) {
+            if (parser.isSet(o.format)) {
+                throw BadInput{QStringLiteral("--format does not apply to a .gif sweep; drop it")};
+            }
+            command.format = FigureFormat::png;  // the frames are rendered as for a PNG
+            check_output(QStringLiteral("--render"), command.output, QStringLiteral("GIF"), command.input);
+        } else {
+            command.format = render_format(parser, o, command.output);
+            check_output(QStringLiteral("--render"), command.output, QLatin1String(figure_kind(command.format)),
+                         command.input);
+        }
         const bool raster = command.format == FigureFormat::png || command.format == FigureFormat::jpeg;
         if (parser.isSet(o.scale)) {
             const QString text = single_value(parser, o.scale);
@@ -447,7 +523,9 @@ int act_headless(const Command& command)
         if (command.size) {
             app.plot_canvas()->resize(*command.size);
         }
-        if (command.output == u"-") {
+        if (command.sweep) {
+            error = export_sweep_gif(app, command.output, *command.sweep, command.frames);
+        } else if (command.output == u"-") {
             const QByteArray bytes = figure_bytes(*app.plot_canvas(), command.format, command.scale);
             error = bytes.isEmpty() ? std::optional<QString>(QStringLiteral(
                                           "cannot write standard output: the image could not be made"))
@@ -587,6 +665,9 @@ int run_quorvane(int argc, char* argv[], void (*before_window)())
     before_window();
     UniversalSystemApp app(&root);
     install_file_actions(app);
+    new WindowSettings(app);  // owned by the window, as the Edit menu
+    auto* edit = new EditActions(app);
+    new Sweep(app, edit->history(), [edit] { return edit->sweep_target(); });
     if (command.scenario) {
         apply_scenario(app, *command.scenario);
     }

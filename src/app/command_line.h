@@ -6,6 +6,7 @@
 
 #include "io/figure_export.h"
 #include "io/scenario.h"
+#include "window/sweep.h"
 
 #include <QSize>
 #include <QString>
@@ -31,6 +32,8 @@ struct Command {
     std::optional<QSize> size;         // --render only
     double scale = 1.0;                // --render to PNG or JPEG only
     FigureFormat format = FigureFormat::png;  // --render only
+    std::optional<SweepRange> sweep;   // --render to GIF: the sweep it shows
+    int frames = default_gif_frames;
 };
 
 /// The command, or the one-line message for status 2.

@@ -5,6 +5,9 @@
 #include "io/csv_export.h"
 #include "io/figure_export.h"
 #include "io/metrics_json.h"
+#include "io/number_text.h"
+
+#include <QFileInfo>
 
 namespace quorvane {
 
@@ -14,7 +17,7 @@ std::optional<QString> open_scenario_file(UniversalSystemApp& app, const QString
     if (!parsed.scenario) {
         return parsed.error;
     }
-    app.apply(*parsed.scenario);
+    app.record_step(QStringLiteral("Open ") + escape_controls(QFileInfo(path).fileName()), [&app, &parsed] { app.apply(*parsed.scenario); });
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include "window/make_action.h"
 #include "window/save_plot_dialog.h"
 #include "window/universal_system_app.h"
+#include "window/window_settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,11 +25,12 @@ namespace {
 
 const QString scenario_filter = QStringLiteral("Scenarios (*.json);;All files (*)");
 
-// The folder and name last used, so each dialog starts where the user was.
+// The folder and name last used, so each dialog starts where the user was (the folder also
+// in a later run).
 struct Places {
-    QString scenario = QDir::home().filePath(QStringLiteral("scenario.json"));
-    QString plot = QDir::home().filePath(QStringLiteral("plot.png"));
-    QString data = QDir::home().filePath(QStringLiteral("data.csv"));
+    QString scenario = remembered_path(QStringLiteral("scenario"), QDir::home().filePath(QStringLiteral("scenario.json")));
+    QString plot = remembered_path(QStringLiteral("plot"), QDir::home().filePath(QStringLiteral("plot.png")));
+    QString data = remembered_path(QStringLiteral("data"), QDir::home().filePath(QStringLiteral("data.csv")));
 };
 
 }  // namespace
@@ -78,6 +80,8 @@ void install_file_actions(UniversalSystemApp& app)
             // Save Scenario suggests the file opened, never one that failed to open.
             if (!error) {
                 places->scenario = path;
+                remember_path(QStringLiteral("scenario"), path);
+                add_recent_scenario(path);
             }
             report(app, QStringLiteral("Open Scenario"), error, path);
         }
@@ -92,7 +96,10 @@ void install_file_actions(UniversalSystemApp& app)
                                                           scenario_filter);
         if (!path.isEmpty()) {
             places->scenario = path;
-            report(app, QStringLiteral("Save Scenario"), save_scenario_file(app, path), path);
+            remember_path(QStringLiteral("scenario"), path);
+            const std::optional<QString> error = save_scenario_file(app, path);
+            if (!error) add_recent_scenario(path);
+            report(app, QStringLiteral("Save Scenario"), error, path);
         }
     });
 
@@ -104,6 +111,7 @@ void install_file_actions(UniversalSystemApp& app)
         SavePlotDialog dialog(places->plot, root);
         if (dialog.exec() == QDialog::Accepted && !dialog.path().isEmpty()) {
             places->plot = dialog.path();
+            remember_path(QStringLiteral("plot"), dialog.path());
             report(app, QStringLiteral("Save Plot As"), save_plot_file(app, dialog.path(), dialog.png_scale()),
                    dialog.path());
         }
@@ -124,6 +132,7 @@ void install_file_actions(UniversalSystemApp& app)
                                                           QStringLiteral("CSV files (*.csv);;All files (*)"));
         if (!path.isEmpty()) {
             places->data = path;
+            remember_path(QStringLiteral("data"), path);
             report(app, QStringLiteral("Export Data"), export_data_file(app, path), path);
         }
     });

@@ -143,8 +143,11 @@ void UniversalSystemApp::build_top_bar(QWidget* parent)
     prompt->setBuddy(mode_menu);
     // Every choice rebuilds, the current mode included.
     QObject::connect(mode_menu, &QComboBox::activated, mode_menu, [this](int index) {
-        system_mode = mode_menu->itemText(index);
-        on_mode_change(system_mode);
+        const QString mode = mode_menu->itemText(index);
+        record_step(QStringLiteral("Mode ") + mode, [this, mode] {
+            system_mode = mode;
+            on_mode_change(system_mode);
+        });
     });
     row->addWidget(prompt);
     row->addWidget(mode_menu);
@@ -243,6 +246,23 @@ void UniversalSystemApp::create_slider(const QString& label, const QString& key,
     sliders[key] = slider;
     slider->set_value(vinit);
     layout->addWidget(slider);
+    for (const auto& hook : slider_hooks) {
+        hook(key, slider);
+    }
+}
+
+void UniversalSystemApp::on_slider_added(std::function<void(const QString&, DoubleSlider*)> hook)
+{
+    slider_hooks.push_back(std::move(hook));
+}
+
+void UniversalSystemApp::record_step(const QString& step, const std::function<void()>& change)
+{
+    if (step_recorder) {
+        step_recorder(step, change);
+    } else {
+        change();
+    }
 }
 
 void UniversalSystemApp::on_mode_change(const QString& mode)

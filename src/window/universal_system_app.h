@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -102,6 +103,14 @@ public:
     [[nodiscard]] QMenu* curves_menu() const { return menu_curves; }
     [[nodiscard]] QMenu* help_menu() const { return menu_help; }
 
+    /// Calls `hook` with every slider the panel gets from now on, once it is made and set.
+    void on_slider_added(std::function<void(const QString& key, DoubleSlider* slider)> hook);
+    /// A change the user makes to the mode, the pins, the characteristics or by opening a
+    /// scenario: run through the recorder when one is set (the undo history), else directly.
+    using StepRecorder = std::function<void(const QString& step, const std::function<void()>& change)>;
+    void set_step_recorder(StepRecorder recorder) { step_recorder = std::move(recorder); }
+    void record_step(const QString& step, const std::function<void()>& change);
+
     /// Presentation mode and zoom.
     [[nodiscard]] ViewActions* view_actions() const { return view; }
     /// Scales the fonts of the mode bar and the panel, the panel rebuilt per mode included.
@@ -142,6 +151,8 @@ private:
     QMenu* menu_help = nullptr;
     ViewActions* view = nullptr;
     double panel_scale = 1.0;
+    std::vector<std::function<void(const QString&, DoubleSlider*)>> slider_hooks;
+    StepRecorder step_recorder;
     // Focusable widgets after the sliders (buttons under the information label, the plot).
     std::vector<QWidget*> focus_tail;
 };

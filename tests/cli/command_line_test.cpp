@@ -127,7 +127,7 @@ const QString modes = QStringLiteral(
 const BadLine bad_lines[] = {
     {"unknown_option", {"--colour", "red", "--render", "p.png"},
      "unknown option \"--colour\"; allowed: --open, --mode, --set, --pin, --characteristics, --no-characteristics, "
-     "--render, --format, --size, --scale, --export-csv, --metrics, --save-scenario, --list-modes, --help, --version"},
+     "--render, --format, --size, --scale, --export-csv, --metrics, --save-scenario, --list-modes, --sweep, --frames, --help, --version"},
     {"missing_value", {"--render"}, "missing value after \"--render\"; see --help"},
     {"unknown_mode", {"--mode", "third", "--metrics"}, "unknown mode \"third\"; allowed: zero, first, second, "
                                                        "resonance, \"Zero Order\", \"First Order\", \"Second Order\", "
