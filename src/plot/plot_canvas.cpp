@@ -245,13 +245,16 @@ void PlotCanvas::size_legend(double zoom)
     }
 }
 
-void PlotCanvas::fit_legend()
+void PlotCanvas::fit_legend(bool crowded)
 {
     // A legend never takes more than about half the box's width or height: when zoomed on a
     // small canvas its entries are drawn smaller rather than over the curves.
     if (legend_shrunk) {
         size_legend(drawn_zoom);
         legend_shrunk = false;
+    }
+    if (!crowded) {
+        return;
     }
     const QSizeF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF()).size();
     const QSize wanted = legend->minimumOuterSizeHint();
@@ -603,8 +606,8 @@ void PlotCanvas::draw_shown()
     legend->setVisible(scene.legend);
     // With curves or marks added, the legend takes the corner where it hides the least;
     // a plain scene keeps it lower right.
-    fit_legend();
     const bool crowded = shown_overlay.traces_beneath || !shown_overlay.texts.empty();
+    fit_legend(crowded);
     axisRect()->insetLayout()->setInsetAlignment(
         0, crowded && scene.legend ? legend_corner() : Qt::AlignBottom | Qt::AlignRight);
     replot(rpImmediateRefresh);

@@ -81,8 +81,9 @@ private:
     /// Sizes of the axes and the legend that are not part of a scene.
     void apply_zoom_to_frame();
     void size_legend(double zoom);
-    /// Draws the legend smaller where it would cover too much of the plot box.
-    void fit_legend();
+    /// With curves or marks added, draws the legend smaller where it would cover too much of
+    /// the plot box.
+    void fit_legend(bool crowded);
     /// Sets the zoom drawn at `size` and the plot box margins for it; true when the zoom changed.
     bool fit_frame(QSize size);
     [[nodiscard]] FrameTexts frame_texts() const;
