@@ -221,6 +221,8 @@ TEST_F(Classroom, KeyboardCursorStaysWhileASliderIsUsedAndEscapeThereHidesIt)
     root.show();
     PlotCanvas* canvas = app->plot_canvas();
     choose_mode(second_order);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    app->mode_selector()->setFocus();
     QTest::keyClick(&root, Qt::Key_K, Qt::ControlModifier);
     ASSERT_TRUE(canvas->keyboard_cursor_shown());
     DoubleSlider* zeta = app->slider_registry().at("zeta");

@@ -3,6 +3,8 @@
 
 #include <qcustomplot.h>
 
+#include <QtMath>
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,15 +59,24 @@ QMargins frame_room(QCPAxis* x_axis, QCPAxis* y_axis, int title_height, int titl
     // The last x tick label is centred on the box's right edge; the top y tick label on its top.
     const int right = (x_ticks.widest + 1) / 2;
     const int top = std::max(title_height > 0 ? title_height + title_gap : 0, (y_ticks.height + 1) / 2);
-    return {left + edge_gap, top + edge_gap, right + edge_gap, bottom + edge_gap};
+    // QCustomPlot draws the axis captions at the margin's outer edge: exactly this room.
+    return {left, top + edge_gap, right + edge_gap, bottom};
 }
 
 QMargins box_margins(QSize canvas, const QMargins& needed)
 {
-    return {std::max(int(std::lround(margin_left * canvas.width())), needed.left()),
-            std::max(int(std::lround(margin_top * canvas.height())), needed.top()),
-            std::max(int(std::lround(margin_right * canvas.width())), needed.right()),
-            std::max(int(std::lround(margin_bottom * canvas.height())), needed.bottom())};
+    QMargins margins(qRound(margin_left * canvas.width()), qRound(margin_top * canvas.height()),
+                     qRound(margin_right * canvas.width()), qRound(margin_bottom * canvas.height()));
+    // A canvas too small for its texts even at the smallest zoom keeps a box to draw in.
+    if (needed.left() + needed.right() <= canvas.width() / 2) {
+        margins.setLeft(std::max(margins.left(), needed.left()));
+        margins.setRight(std::max(margins.right(), needed.right()));
+    }
+    if (needed.top() + needed.bottom() <= canvas.height() / 2) {
+        margins.setTop(std::max(margins.top(), needed.top()));
+        margins.setBottom(std::max(margins.bottom(), needed.bottom()));
+    }
+    return margins;
 }
 
 double fitting_zoom(double zoom, QSize canvas, const FrameTexts& texts, double floor)
@@ -81,8 +92,6 @@ double fitting_zoom(double zoom, QSize canvas, const FrameTexts& texts, double f
     };
     limit(0.5 * canvas.width(), texts.needed.left() + texts.needed.right());
     limit(0.5 * canvas.height(), texts.needed.top() + texts.needed.bottom());
-    limit(canvas.width() - 2.0 * edge_gap, texts.title_width);
-    limit(0.45 * canvas.width(), texts.widest_text);
     if (ratio >= 1.0) {
         return zoom;
     }

@@ -16,9 +16,7 @@ namespace quorvane {
 
 /// What sits outside the plot box, in pixels at the zoom being drawn.
 struct FrameTexts {
-    QMargins needed;         // room for ticks, tick labels, axis captions and the title
-    int widest_text = 0;     // the widest text drawn inside the box (badge, warning, ...)
-    int title_width = 0;
+    QMargins needed;  // room for ticks, tick labels, axis captions and the title
 };
 
 /// Measures the tick labels the axes will show over their current ranges, their captions
@@ -28,8 +26,8 @@ struct FrameTexts {
 /// The plot box margins: the fixed fractions of the canvas, or more where a text needs it.
 [[nodiscard]] QMargins box_margins(QSize canvas, const QMargins& needed);
 
-/// The largest zoom, at most `zoom` and at least `floor`, at which texts measured at `zoom`
-/// fit: the box keeps half the canvas each way, the title and every text fit across.
+/// The largest zoom, at most `zoom` and at least `floor`, at which the room measured at
+/// `zoom` leaves the box half the canvas each way.
 [[nodiscard]] double fitting_zoom(double zoom, QSize canvas, const FrameTexts& texts, double floor);
 
 }  // namespace quorvane

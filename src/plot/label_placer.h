@@ -34,6 +34,7 @@ public:
     /// no room (it is then left out, and listed in left_out()).
     [[nodiscard]] std::optional<QPointF> place(const QString& text, const QRectF& preferred);
 
+    [[nodiscard]] const QRectF& bounds() const { return limits; }
     [[nodiscard]] const std::vector<Drawn>& drawn() const { return texts; }
     [[nodiscard]] const std::vector<QString>& left_out() const { return omitted; }
 

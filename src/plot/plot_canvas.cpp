@@ -134,9 +134,6 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
     // Texts are placed anew in every replot, once the legend has its place.
     connect(this, &QCustomPlot::afterLayout, this, [this] {
         placer.reset(QRectF(rect()));
-        if (shown_overlay.texts.empty()) {
-            return;  // no label to place
-        }
         if (legend->visible() && legend->itemCount() > 0) {
             placer.add_fixed(QString(), legend->outerRect());
         }
@@ -145,6 +142,16 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
             if (auto* text = dynamic_cast<SceneTextItem*>(item(i))) {
                 text->place(placer);
             }
+        }
+        // Labels with no room are left to the panel's list; the plot says which.
+        const std::vector<QString>& left_out = placer.left_out();
+        const QString note =
+            left_out.empty() ? QString()
+                             : QStringLiteral("No room on the plot for: ") +
+                                   QStringList(left_out.begin(), left_out.end()).join(QStringLiteral("; ")) +
+                                   QStringLiteral(" (listed beside the plot)");
+        if (note != toolTip()) {
+            setToolTip(note);
         }
     });
     setAccessibleName(QStringLiteral("Plot"));
@@ -222,52 +229,69 @@ void PlotCanvas::apply_zoom_to_frame()
         axis->setBasePen(frame_pen);
         axis->setTickPen(frame_pen);
     }
+    size_legend(zoom);
+}
+
+void PlotCanvas::size_legend(double zoom)
+{
     legend->setFont(plot_font(label_size, zoom));
     legend->setIconSize(scaled(frame_sizes.legend_icon.width(), zoom), scaled(frame_sizes.legend_icon.height(), zoom));
     legend->setIconTextPadding(scaled(frame_sizes.legend_icon_padding, zoom));
     const QMargins& margins = frame_sizes.legend_margins;
     legend->setMargins(QMargins(scaled(margins.left(), zoom), scaled(margins.top(), zoom),
                                 scaled(margins.right(), zoom), scaled(margins.bottom(), zoom)));
+    for (int i = 0; i < legend->itemCount(); ++i) {
+        legend->item(i)->setFont(legend->font());
+    }
 }
 
-FrameTexts PlotCanvas::frame_texts(QSize size) const
+void PlotCanvas::fit_legend(bool crowded)
+{
+    // A legend never takes more than about half the box's width or height: when zoomed on a
+    // small canvas its entries are drawn smaller rather than over the curves.
+    if (legend_shrunk) {
+        size_legend(drawn_zoom);
+        legend_shrunk = false;
+    }
+    if (!crowded) {
+        return;
+    }
+    const QSizeF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF()).size();
+    const QSize wanted = legend->minimumOuterSizeHint();
+    if (box.isEmpty() || wanted.isEmpty() || legend->itemCount() == 0) {
+        return;
+    }
+    const double ratio = std::min({1.0, 0.5 * box.width() / wanted.width(), 0.45 * box.height() / wanted.height()});
+    const double zoom = std::max(smallest_fitted_zoom, std::floor(drawn_zoom * ratio * 20.0) / 20.0);
+    if (ratio < 1.0 && zoom < drawn_zoom) {
+        size_legend(zoom);
+        legend_shrunk = true;
+    }
+}
+
+FrameTexts PlotCanvas::frame_texts() const
 {
     // Measured in the fonts drawn now; fit_frame scales them to the zoom asked for.
-    FrameTexts texts;
-    const QString& title = shown.title;
     int title_height = 0;
-    if (!title.isEmpty()) {
-        const QFontMetrics metrics(plot_font(title_size, drawn_zoom));
-        texts.title_width = metrics.horizontalAdvance(title);
-        title_height = metrics.height();
+    if (!shown.title.isEmpty()) {
+        title_height = QFontMetrics(plot_font(title_size, drawn_zoom)).height();
     }
-    texts.needed = frame_room(xAxis, yAxis, title_height, int(std::lround(to_pixels(title_pad, drawn_zoom))));
-    for (const Element& element : shown.elements) {
-        if (const Text* text = std::get_if<Text>(&element); text != nullptr && text->rotation == 0.0) {
-            QFont font = plot_font(text->size, drawn_zoom);
-            font.setBold(text->bold);
-            const QRect extent = QFontMetrics(font).boundingRect(QRect(0, 0, size.width() * 4, size.height() * 4),
-                                                                  Qt::AlignLeft, text->text);
-            texts.widest_text = std::max(texts.widest_text, extent.width());
-        }
-    }
-    return texts;
+    return {frame_room(xAxis, yAxis, title_height, int(std::lround(to_pixels(title_pad, drawn_zoom))))};
 }
 
 bool PlotCanvas::fit_frame(QSize size)
 {
-    FrameTexts texts = frame_texts(size);
+    FrameTexts texts = frame_texts();
     const double scale = zoom_factor / drawn_zoom;
     const auto scaled_up = [scale](int pixels) { return int(std::ceil(pixels * scale)); };
-    FrameTexts asked{QMargins(scaled_up(texts.needed.left()), scaled_up(texts.needed.top()),
-                              scaled_up(texts.needed.right()), scaled_up(texts.needed.bottom())),
-                     scaled_up(texts.widest_text), scaled_up(texts.title_width)};
+    const FrameTexts asked{QMargins(scaled_up(texts.needed.left()), scaled_up(texts.needed.top()),
+                                    scaled_up(texts.needed.right()), scaled_up(texts.needed.bottom()))};
     const double zoom = fitting_zoom(zoom_factor, size, asked, std::min(smallest_fitted_zoom, zoom_factor));
     const bool changed = zoom != drawn_zoom;
     if (changed) {
         drawn_zoom = zoom;
         apply_zoom_to_frame();
-        texts = frame_texts(size);
+        texts = frame_texts();
     }
     axisRect()->setMargins(box_margins(size, texts.needed));
     return changed;
@@ -488,8 +512,8 @@ Qt::Alignment PlotCanvas::legend_corner() const
             ink.weights.push_back(1);
         }
     };
-    // A text weighs as much as a stretch of curve.
-    constexpr int text_weight = 50;
+    // A text weighs as much as a long stretch of curve.
+    constexpr int text_weight = 400;
     const auto add_text = [&](const Text& text) {
         ink.points.push_back(text.coordinates == Coordinates::data
                                  ? pixel(text.anchor)
@@ -583,6 +607,7 @@ void PlotCanvas::draw_shown()
     // With curves or marks added, the legend takes the corner where it hides the least;
     // a plain scene keeps it lower right.
     const bool crowded = shown_overlay.traces_beneath || !shown_overlay.texts.empty();
+    fit_legend(crowded);
     axisRect()->insetLayout()->setInsetAlignment(
         0, crowded && scene.legend ? legend_corner() : Qt::AlignBottom | Qt::AlignRight);
     replot(rpImmediateRefresh);

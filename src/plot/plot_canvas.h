@@ -80,9 +80,13 @@ private:
     void draw_shown();
     /// Sizes of the axes and the legend that are not part of a scene.
     void apply_zoom_to_frame();
+    void size_legend(double zoom);
+    /// With curves or marks added, draws the legend smaller where it would cover too much of
+    /// the plot box.
+    void fit_legend(bool crowded);
     /// Sets the zoom drawn at `size` and the plot box margins for it; true when the zoom changed.
     bool fit_frame(QSize size);
-    [[nodiscard]] FrameTexts frame_texts(QSize size) const;
+    [[nodiscard]] FrameTexts frame_texts() const;
     /// The plot box corner where the legend covers the fewest curve points and texts.
     [[nodiscard]] Qt::Alignment legend_corner() const;
 
@@ -102,6 +106,7 @@ private:
     double zoom_factor = 1.0;
     double drawn_zoom = 1.0;
     double focus_width = focus_frame;
+    bool legend_shrunk = false;
     LabelPlacer placer;
     // The scene and overlay last given to render(), drawn again on a zoom change.
     PlotScene shown;

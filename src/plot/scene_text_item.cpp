@@ -37,7 +37,8 @@ SceneTextItem::SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset
     : QCPAbstractItem(plot), text(text), offset(offset), zoom(zoom), position(createPosition(QLatin1String("anchor")))
 {
     font = plot->font();
-    font.setPixelSize(qRound(to_pixels(text.size, zoom)));
+    font_pixels = qRound(to_pixels(text.size, zoom));
+    font.setPixelSize(std::max(font_pixels, 1));
     font.setBold(text.bold);
     setClipToAxisRect(false);
     if (text.coordinates == Coordinates::box_fraction) {
@@ -72,15 +73,46 @@ SceneTextItem::Layout SceneTextItem::layout() const
     const QPointF alignment(horizontal_anchor(extent, text.h_align), anchor_y);
     l.anchor = position->pixelPosition() + offset;
     l.origin = l.anchor - alignment;
-    l.margin = text.box ? text.box->margin * to_pixels(text.size, zoom) : 0.0;
+    l.margin = text.box ? text.box->margin * font.pixelSize() : 0.0;
     return l;
 }
 
+namespace {
+
+// The largest scale, at most 1, that keeps `extent` shrunk towards `anchor` inside `bounds`.
+double fitting_scale(const QRectF& extent, QPointF anchor, const QRectF& bounds)
+{
+    double scale = 1.0;
+    const auto limit = [&scale](double room, double reach) {
+        if (reach > room && reach > 0.0) {
+            scale = std::min(scale, std::max(room, 0.0) / reach);
+        }
+    };
+    limit(anchor.x() - bounds.left(), anchor.x() - extent.left());
+    limit(bounds.right() - anchor.x(), extent.right() - anchor.x());
+    limit(anchor.y() - bounds.top(), anchor.y() - extent.top());
+    limit(bounds.bottom() - anchor.y(), extent.bottom() - anchor.y());
+    return scale;
+}
+
+}  // namespace
+
 void SceneTextItem::place(LabelPlacer& placer)
 {
-    const Layout l = layout();
-    const QRectF drawn =
-        l.rotation.mapRect(l.local.adjusted(-l.margin, -l.margin, l.margin, l.margin)).translated(l.origin);
+    font.setPixelSize(std::max(font_pixels, 1));
+    Layout l = layout();
+    const auto extent_of = [](const Layout& at) {
+        return at.rotation.mapRect(at.local.adjusted(-at.margin, -at.margin, at.margin, at.margin))
+            .translated(at.origin);
+    };
+    if (!movable) {
+        const double scale = fitting_scale(extent_of(l), l.anchor, placer.bounds());
+        if (scale < 1.0) {
+            font.setPixelSize(std::max(int(std::floor(font_pixels * scale)), 1));
+            l = layout();
+        }
+    }
+    const QRectF drawn = extent_of(l);
     shift = QPointF();
     left_out = false;
     if (!movable) {

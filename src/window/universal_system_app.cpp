@@ -96,6 +96,7 @@ UniversalSystemApp::UniversalSystemApp(QMainWindow* root) : root(root), system_m
     panel_scroller->setObjectName(QStringLiteral("panel_scroller"));
     panel_scroller->setFrameShape(QFrame::NoFrame);
     panel_scroller->setWidgetResizable(true);
+    panel_scroller->setFocusPolicy(Qt::NoFocus);  // Tab goes to the widgets in it, which it scrolls to
     panel_scroller->setWidget(build_controls());
     panes->addWidget(panel_scroller);
     auto* plot_pane = new QFrame(panes);
