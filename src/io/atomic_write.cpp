@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 namespace quorvane {
 
@@ -25,6 +27,10 @@ QString failure(const QString& path, const QString& reason)
 // written into as they are: renaming a temporary file over them would replace them.
 bool is_stream(const QString& path)
 {
+#ifndef Q_OS_UNIX
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && !info.isDir();
+#else
     const QByteArray native = QFile::encodeName(path);
     struct stat status {};
     if (::stat(native.constData(), &status) != 0) {
@@ -35,6 +41,7 @@ bool is_stream(const QString& path)
     }
     const QString absolute = QFileInfo(path).absoluteFilePath();
     return !S_ISREG(status.st_mode) || absolute.startsWith(u"/dev/") || absolute.startsWith(u"/proc/");
+#endif
 }
 
 std::optional<QString> write_stream(const QString& path, const QByteArray& bytes)
@@ -105,6 +112,9 @@ bool same_file(const QString& a, const QString& b)
     if (!canonical_a.isEmpty() && canonical_a == QFileInfo(b).canonicalFilePath()) {
         return true;
     }
+#ifndef Q_OS_UNIX
+    return false;
+#else
     struct stat status_a {};
     struct stat status_b {};
     if (::stat(QFile::encodeName(a).constData(), &status_a) != 0 ||
@@ -113,6 +123,7 @@ bool same_file(const QString& a, const QString& b)
     }
     // Hard links and other names of one file share the device and the inode.
     return status_a.st_ino != 0 && status_a.st_dev == status_b.st_dev && status_a.st_ino == status_b.st_ino;
+#endif
 }
 
 }  // namespace quorvane
