@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/trace_graph.h"
 
+#include "plot/raster_stroke.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -128,6 +130,17 @@ void TraceGraph::getOptimizedLineData(QVector<QCPGraphData>* line_data,
     line_data->clear();
     for (int index : vertices_to_keep(pixels, tolerance)) {
         line_data->append(*(begin + index));
+    }
+}
+
+void TraceGraph::drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const
+{
+    if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0) {
+        return;
+    }
+    applyDefaultAntialiasingHint(painter);
+    if (!stroke_polyline_on_image(*painter, lines.constData(), int(lines.size()))) {
+        drawPolyline(painter, lines);
     }
 }
 

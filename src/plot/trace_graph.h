@@ -23,6 +23,8 @@ public:
 protected:
     void getOptimizedLineData(QVector<QCPGraphData>* line_data, const QCPGraphDataContainer::const_iterator& begin,
                               const QCPGraphDataContainer::const_iterator& end) const override;
+    /// On a screen buffer the line is rasterised straight into its image, in one pass.
+    void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override;
     /// On vector painters (SVG, PDF) the legend's line is drawn to the icon's edges: QCPGraph
     /// draws it past them and relies on a clip that SVG output drops.
     void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
