@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <agg_basics.h>
+#include <agg_conv_dash.h>
 #include <agg_conv_stroke.h>
 #include <agg_path_storage.h>
 #include <agg_pixfmt_rgba.h>
@@ -14,6 +15,7 @@
 #include <agg_rendering_buffer.h>
 #include <agg_scanline_u.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvane {
@@ -40,6 +42,30 @@ agg::line_cap_e cap_of(Qt::PenCapStyle style)
     return agg::butt_cap;
 }
 
+// The dashes as QPainter lays them: a pattern in line widths, restarting on every piece of
+// line. Dashes thinner than a pixel, odd patterns and offsets are left to QPainter.
+bool dashes_match(const QPen& pen, double device_width)
+{
+    if (pen.style() == Qt::SolidLine) {
+        return true;
+    }
+    const QList<qreal> pattern = pen.dashPattern();
+    return pen.style() == Qt::CustomDashLine && pen.capStyle() == Qt::FlatCap && pen.dashOffset() == 0.0 &&
+           device_width >= 1.0 && !pattern.isEmpty() && pattern.size() % 2 == 0 &&
+           std::all_of(pattern.cbegin(), pattern.cend(), [](qreal length) { return length > 0.0; });
+}
+
+template <typename Outline>
+void stroke_outline(Outline& outline, const QPen& pen, double device_width, agg::rasterizer_scanline_aa<>& rasterizer)
+{
+    agg::conv_stroke<Outline> stroke(outline);
+    stroke.width(device_width);
+    stroke.line_join(join_of(pen.joinStyle()));
+    stroke.line_cap(cap_of(pen.capStyle()));
+    stroke.miter_limit(pen.miterLimit());
+    rasterizer.add_path(stroke);
+}
+
 bool drawable(const QPointF& p)
 {
     // As QCustomPlot breaks its lines: at NaN in either coordinate and at infinite values.
@@ -55,9 +81,10 @@ bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int coun
     const QTransform transform = painter.deviceTransform();
     if (image == nullptr || !painter.isActive() || !painter.testRenderHint(QPainter::Antialiasing) ||
         (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32) ||
-        pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || pen.isCosmetic() ||
-        pen.widthF() <= 0.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        transform.type() > QTransform::TxScale || transform.m11() != transform.m22() || transform.m11() <= 0.0) {
+        pen.brush().style() != Qt::SolidPattern || pen.isCosmetic() || pen.widthF() <= 0.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver || transform.type() > QTransform::TxScale ||
+        transform.m11() != transform.m22() || transform.m11() <= 0.0 ||
+        !dashes_match(pen, pen.widthF() * transform.m11())) {
         return false;
     }
     QRect clip = image->rect();
@@ -87,11 +114,19 @@ bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int coun
             open = true;
         }
     }
-    agg::conv_stroke<agg::path_storage> stroke(path);
-    stroke.width(pen.widthF() * transform.m11());
-    stroke.line_join(join_of(pen.joinStyle()));
-    stroke.line_cap(cap_of(pen.capStyle()));
-    stroke.miter_limit(pen.miterLimit());
+    const double device_width = pen.widthF() * transform.m11();
+    agg::rasterizer_scanline_aa<> rasterizer;
+    rasterizer.clip_box(clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1);
+    if (pen.style() == Qt::SolidLine) {
+        stroke_outline(path, pen, device_width, rasterizer);
+    } else {
+        agg::conv_dash<agg::path_storage> dashes(path);
+        const QList<qreal> pattern = pen.dashPattern();
+        for (qsizetype i = 0; i + 1 < pattern.size(); i += 2) {
+            dashes.add_dash(pattern[i] * device_width, pattern[i + 1] * device_width);
+        }
+        stroke_outline(dashes, pen, device_width, rasterizer);
+    }
 
     agg::rendering_buffer buffer(image->bits(), unsigned(image->width()), unsigned(image->height()),
                                  int(image->bytesPerLine()));
@@ -99,9 +134,6 @@ bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int coun
     agg::pixfmt_bgra32_pre pixels(buffer);
     agg::renderer_base<agg::pixfmt_bgra32_pre> target(pixels);
     target.clip_box(clip.left(), clip.top(), clip.right(), clip.bottom());
-    agg::rasterizer_scanline_aa<> rasterizer;
-    rasterizer.clip_box(clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1);
-    rasterizer.add_path(stroke);
     const QColor colour = pen.color();
     const double opacity = painter.opacity();
     agg::scanline_u8 scanline;

@@ -12,7 +12,7 @@ namespace quorvane {
 /// pen straight into the image the painter draws on, in one rasterising pass: QPainter
 /// strokes a wide antialiased polyline at several times the cost for the same pixels.
 /// Returns false, drawing nothing, where it cannot match the painter: another device than
-/// an image, a dashed or brushed pen, a rotating transform, a clip that is not a rectangle,
+/// an image, a brushed pen, dashes other than a plain pattern, a rotating transform, a clip that is not a rectangle,
 /// or a composition other than source-over; the caller then strokes with the painter.
 [[nodiscard]] bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int count);
 
