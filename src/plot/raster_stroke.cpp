@@ -72,6 +72,10 @@ bool drawable(const QPointF& p)
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
+// Below this many vertices a solid line costs QPainter less: its spans of full coverage are
+// filled, not blended pixel by pixel.
+constexpr int fewest_vertices = 8;
+
 }  // namespace
 
 bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int count)
@@ -79,7 +83,7 @@ bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int coun
     auto* image = dynamic_cast<QImage*>(painter.device());
     const QPen pen = painter.pen();
     const QTransform transform = painter.deviceTransform();
-    if (image == nullptr || !painter.isActive() || !painter.testRenderHint(QPainter::Antialiasing) ||
+    if ((pen.style() == Qt::SolidLine && count < fewest_vertices) || image == nullptr || !painter.isActive() || !painter.testRenderHint(QPainter::Antialiasing) ||
         (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32) ||
         pen.brush().style() != Qt::SolidPattern || pen.isCosmetic() || pen.widthF() <= 0.0 ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver || transform.type() > QTransform::TxScale ||

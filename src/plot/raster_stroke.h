@@ -13,7 +13,8 @@ namespace quorvane {
 /// strokes a wide antialiased polyline at several times the cost for the same pixels.
 /// Returns false, drawing nothing, where it cannot match the painter: another device than
 /// an image, a brushed pen, dashes other than a plain pattern, a rotating transform, a clip that is not a rectangle,
-/// or a composition other than source-over; the caller then strokes with the painter.
+/// or a composition other than source-over; also for a solid line of a few vertices, which
+/// QPainter strokes more cheaply. The caller then strokes with the painter.
 [[nodiscard]] bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int count);
 
 }  // namespace quorvane
