@@ -67,35 +67,17 @@ QPen scene_pen(const QColor& colour, LineStyle style, double width, double opaci
 
 // The bottom paint buffer, cleared to the canvas background instead of transparency: the
 // canvas then copies it to the screen instead of filling the background and blending over it.
-// An image rather than a pixmap, so that traces can be rasterised straight into it.
-class OpaquePaintBuffer : public QCPAbstractPaintBuffer {
+class OpaquePaintBuffer : public QCPPaintBufferPixmap {
 public:
     OpaquePaintBuffer(const QSize& size, double pixel_ratio, const QColor& background)
-        : QCPAbstractPaintBuffer(size, pixel_ratio), background(background)
+        : QCPPaintBufferPixmap(size, pixel_ratio), background(background)
     {
-        OpaquePaintBuffer::reallocateBuffer();
     }
 
-    QCPPainter* startPainting() override { return new QCPPainter(&buffer); }
-    void draw(QCPPainter* painter) const override
-    {
-        if (painter != nullptr && painter->isActive()) {
-            painter->drawImage(0, 0, buffer);
-        }
-    }
-    void clear(const QColor&) override { buffer.fill(background); }
-
-protected:
-    void reallocateBuffer() override
-    {
-        setInvalidated();
-        buffer = QImage(mSize * mDevicePixelRatio, QImage::Format_RGB32);
-        buffer.setDevicePixelRatio(mDevicePixelRatio);
-    }
+    void clear(const QColor&) override { mBuffer.fill(background); }
 
 private:
     QColor background;
-    QImage buffer;
 };
 
 void style_axis(QCPAxis* axis, bool labelled)

@@ -2,6 +2,7 @@
 #include "plot/raster_stroke.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <agg_basics.h>
@@ -80,10 +81,13 @@ constexpr int fewest_vertices = 8;
 
 bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int count)
 {
-    auto* image = dynamic_cast<QImage*>(painter.device());
+    // A pixmap on a raster platform paints through its image's engine: that image is the target.
+    QPaintEngine* engine = painter.paintEngine();
+    auto* image = engine != nullptr ? dynamic_cast<QImage*>(engine->paintDevice()) : nullptr;
     const QPen pen = painter.pen();
     const QTransform transform = painter.deviceTransform();
-    if ((pen.style() == Qt::SolidLine && count < fewest_vertices) || image == nullptr || !painter.isActive() || !painter.testRenderHint(QPainter::Antialiasing) ||
+    if ((pen.style() == Qt::SolidLine && count < fewest_vertices) || image == nullptr || !image->isDetached() ||
+        !painter.isActive() || !painter.testRenderHint(QPainter::Antialiasing) ||
         (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32) ||
         pen.brush().style() != Qt::SolidPattern || pen.isCosmetic() || pen.widthF() <= 0.0 ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver || transform.type() > QTransform::TxScale ||

@@ -37,7 +37,7 @@ public:
 protected:
     void getOptimizedLineData(QVector<QCPGraphData>* line_data, const QCPGraphDataContainer::const_iterator& begin,
                               const QCPGraphDataContainer::const_iterator& end) const override;
-    /// On a screen buffer the line is rasterised straight into its image, in one pass.
+    /// On raster painters the line is rasterised straight into their image, in one pass.
     void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override;
     /// Notes the painter's scale and whether it draws vectors, for getOptimizedLineData().
     void draw(QCPPainter* painter) override;
