@@ -3,8 +3,8 @@
 // rendered through the figure export and, at scale 1, as the canvas paints itself on screen,
 // is compared with the PNG kept beside the list. Antialiasing may shift a little; a thinner
 // line, a moved text or a missing element may not.
-#include "io/app_files.h"
-#include "io/command_line.h"
+#include "window/app_files.h"
+#include "app/command_line.h"
 #include "io/figure_export.h"
 #include "plot/plot_canvas.h"
 #include "window/universal_system_app.h"
