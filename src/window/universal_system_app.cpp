@@ -90,14 +90,20 @@ UniversalSystemApp::UniversalSystemApp(QMainWindow* root) : root(root), system_m
 
     panes = new PanelSplitter(central);
     panes->setChildrenCollapsible(false);
-    // The panel scrolls when its content is taller or wider than the window leaves it, so
-    // that neither zoom nor the characteristics block raise the window's minimum size.
+    // The panel scrolls when its content is taller than the window leaves it, so that neither
+    // zoom nor the characteristics block raise the window's minimum size. It never scrolls
+    // sideways: sliders wider than the pane would show their handles out of true, so a wide
+    // table is cut at the pane's edge instead.
     auto* panel_scroller = new QScrollArea(panes);
     panel_scroller->setObjectName(QStringLiteral("panel_scroller"));
     panel_scroller->setFrameShape(QFrame::NoFrame);
     panel_scroller->setWidgetResizable(true);
+    panel_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panel_scroller->setFocusPolicy(Qt::NoFocus);  // Tab goes to the widgets in it, which it scrolls to
-    panel_scroller->setWidget(build_controls());
+    QWidget* controls = build_controls();
+    controls->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    controls->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    panel_scroller->setWidget(controls);
     panes->addWidget(panel_scroller);
     auto* plot_pane = new QFrame(panes);
     canvas = new PlotCanvas(plot_pane);
