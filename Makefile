@@ -48,8 +48,9 @@ BENCH_REPETITIONS ?= 5
 BENCH_FLAGS = --benchmark_repetitions=$(BENCH_REPETITIONS) --benchmark_report_aggregates_only=true
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BUILD_BENCHMARKS=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target models_bench window_bench
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target models_bench window_bench files_bench
 	$(BENCH_BUILD)/bench/models_bench $(BENCH_FLAGS)
+	$(BENCH_BUILD)/bench/files_bench $(BENCH_FLAGS)
 	QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bench/window_bench $(BENCH_FLAGS)
 	QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bench/window_bench --pixel-ratio=2 $(BENCH_FLAGS)
 

@@ -8,8 +8,11 @@
 // screen of that device pixel ratio, named hidpi_slider/<mode>. With `--moves=N` each slider
 // benchmark makes exactly N movements (the same ones on every run, for a profiler to compare).
 // slider_move_cursor/<mode> is the slider movement with a data cursor shown, and
-// cursor_move/<mode> one move of that cursor. slider_move_polemap/<mode> is the slider movement
-// with the pole map shown, and pole_drag/<mode> one step of a pole dragged on it.
+// cursor_move/<mode> one move of that cursor. typed_value/<mode> is a typed value (an undo
+// step and the redraw), undo_redo/second_order the undo or redo of a slider step,
+// sweep_frame/second_order one frame of a sweep, and gif_export/120_frames the sweep of ζ
+// written as a GIF of 120 frames at 633x719. slider_move_polemap/<mode> is the slider
+// movement with the pole map shown, and pole_drag/<mode> one step of a pole dragged on it.
 #include "window/app_files.h"
 #include "io/figure_export.h"
 #include "io/scenario.h"
@@ -18,12 +21,16 @@
 #include "lesson/mode_catalogue.h"
 #include "window/universal_system_app.h"
 #include "window/view_actions.h"
+#include "window/edit_actions.h"
 #include "window/pole_map_dock.h"
+#include "window/sweep.h"
+#include "window/undo_history.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QUndoStack>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -356,6 +363,88 @@ void scenario_open(benchmark::State& state, Window& window)
     }
 }
 
+// The program's Edit menu and sweep, made once on the benchmarked window as the program does.
+struct Editing {
+    EditActions* edit;
+    Sweep* sweep;
+};
+
+// The measured calls of the editing benchmarks, out of line for a profiler as measured_move is.
+[[gnu::noinline]] void measured_typed(EditActions& edit, const QString& key, double value)
+{
+    edit.apply_typed(key, value);
+}
+[[gnu::noinline]] void measured_undo_redo(QUndoStack& stack, bool undo)
+{
+    undo ? stack.undo() : stack.redo();
+}
+[[gnu::noinline]] void measured_frame(Sweep& sweep, qint64 elapsed_ms)
+{
+    sweep.show_frame(elapsed_ms);
+}
+
+// A typed value: the step onto the history, the slider set exactly, the redraw.
+void typed_value(benchmark::State& state, Window& window, const Editing& editing, const BenchedMode& benched)
+{
+    choose_mode(window.app, benched.mode);
+    settle();
+    const QString key = QString::fromLatin1(benched.moved_slider);
+    const DoubleSlider* slider = window.app.slider_registry().at(key);
+    const double lowest = slider->minimum_value();
+    const double span = slider->maximum_value() - lowest;
+    long n = 0;
+    for (; n < 3; ++n) {
+        editing.edit->apply_typed(key, lowest + span * fraction(n));
+    }
+    for (auto _ : state) {
+        measured_typed(*editing.edit, key, lowest + span * fraction(n++));
+    }
+    settle();
+}
+
+// Undo, then redo, of one typed step on ζ: each sets the slider back or forth and redraws.
+void undo_redo(benchmark::State& state, Window& window, const Editing& editing)
+{
+    choose_mode(window.app, second_order);
+    settle();
+    editing.edit->apply_typed(QStringLiteral("zeta"), 0.707);
+    QUndoStack* stack = editing.edit->history().stack();
+    long n = 0;
+    for (auto _ : state) {
+        measured_undo_redo(*stack, n++ % 2 == 0);
+    }
+    settle();
+}
+
+// One frame of a sweep of ζ at a time not shown before (never its end).
+void sweep_frame(benchmark::State& state, Window& window, const Editing& editing)
+{
+    choose_mode(window.app, second_order);
+    settle();
+    editing.sweep->start();
+    long n = 0;
+    for (auto _ : state) {
+        measured_frame(*editing.sweep, qint64(fraction(n++) * (Sweep::duration_ms - 1)));
+    }
+    editing.sweep->stop();
+    settle();
+}
+
+// The sweep of ζ over its whole range as a GIF's bytes: 120 frames rendered and encoded.
+void gif_export(benchmark::State& state, Window& window)
+{
+    choose_mode(window.app, second_order);
+    settle();
+    PlotCanvas* plot = window.app.plot_canvas();
+    const QSize size = plot->size();
+    plot->resize(633, 719);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sweep_gif(window.app, {QStringLiteral("zeta"), 0.0, 2.0}, default_gif_frames));
+    }
+    plot->resize(size);
+    settle();
+}
+
 /// Removes `flag` (as `flagN`) from the arguments and returns N (`absent` without it).
 double take_flag(int& argc, char** argv, const char* flag, double absent)
 {
@@ -410,6 +499,9 @@ int main(int argc, char** argv)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     first.peak_rss_mb = double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+
+    Editing editing{new EditActions(window.app), nullptr};
+    editing.sweep = new Sweep(window.app, editing.edit->history(), [&editing] { return editing.edit->sweep_target(); });
 
     const std::string slider_prefix = pixel_ratio > 1.0 ? "hidpi_slider/" : "slider_move/";
     if (pixel_ratio == 1.0) {
@@ -479,6 +571,24 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond);
         }
         benchmark::RegisterBenchmark("scenario_open", scenario_open, std::ref(window))->Unit(benchmark::kMillisecond);
+        std::vector<benchmark::internal::Benchmark*> editing_benchmarks;
+        for (const BenchedMode& benched : benched_modes) {
+            editing_benchmarks.push_back(benchmark::RegisterBenchmark(
+                (std::string("typed_value/") + benched.name).c_str(), typed_value, std::ref(window), editing, benched));
+        }
+        editing_benchmarks.push_back(
+            benchmark::RegisterBenchmark("undo_redo/second_order", undo_redo, std::ref(window), editing));
+        editing_benchmarks.push_back(
+            benchmark::RegisterBenchmark("sweep_frame/second_order", sweep_frame, std::ref(window), editing));
+        for (benchmark::internal::Benchmark* editing_benchmark : editing_benchmarks) {
+            editing_benchmark->Unit(benchmark::kMillisecond);
+            if (moves > 0) {
+                editing_benchmark->Iterations(moves);
+            }
+        }
+        benchmark::RegisterBenchmark("gif_export/120_frames", gif_export, std::ref(window))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -14,7 +14,16 @@ install(FILES ${QUORVANE_DATA_DIR}/${QUORVANE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane RENAME copyright)
-install(FILES ${QUORVANE_DATA_DIR}/quorvane.1
+# The manual page compressed as Debian ships it: gzip -9, with no name or time stamp in the
+# header, so that every build gives the same bytes.
+find_program(QUORVANE_GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/quorvane.1.gz
+                   COMMAND ${CMAKE_COMMAND} -E copy ${QUORVANE_DATA_DIR}/quorvane.1 quorvane.1
+                   COMMAND ${QUORVANE_GZIP} -9nf quorvane.1
+                   DEPENDS ${QUORVANE_DATA_DIR}/quorvane.1
+                   WORKING_DIRECTORY ${PROJECT_BINARY_DIR} VERBATIM)
+add_custom_target(quorvane_manual_page ALL DEPENDS ${PROJECT_BINARY_DIR}/quorvane.1.gz)
+install(FILES ${PROJECT_BINARY_DIR}/quorvane.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${QUORVANE_DATA_DIR}/quorvane.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME quorvane)

@@ -217,7 +217,7 @@ TEST_F(CursorWindow, MouseCursorHidesOutsideThePlotBoxAndWhenThePointerLeaves)
     EXPECT_FALSE(canvas->cursor_shown());
 }
 
-TEST_F(CursorWindow, KeyboardCursorStaysWhenThePointerLeavesAndHidesWhenFocusLeaves)
+TEST_F(CursorWindow, KeyboardCursorStaysWhenThePointerLeavesAndWhenFocusLeaves)
 {
     canvas->setFocus();
     press(Qt::Key_Right);
@@ -227,7 +227,8 @@ TEST_F(CursorWindow, KeyboardCursorStaysWhenThePointerLeavesAndHidesWhenFocusLea
     EXPECT_TRUE(canvas->keyboard_cursor_shown());
     press(Qt::Key_Tab);
     EXPECT_NE(QApplication::focusWidget(), canvas);
-    EXPECT_FALSE(canvas->cursor_shown());
+    // Read while a slider is dragged; Escape or Ctrl+K hide it.
+    EXPECT_TRUE(canvas->keyboard_cursor_shown());
 }
 
 // Steps of 1/200 and 1/20 of the x range: 50 and 500 of the 10,000 time samples.

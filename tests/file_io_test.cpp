@@ -26,6 +26,7 @@
 #include <QTest>
 #include <gmock/gmock.h>
 
+#include <array>
 #include <charconv>
 
 namespace quorvane::testing {
@@ -210,6 +211,16 @@ const BadScenario bad_scenarios[] = {
     // Found by the scenario fuzzer: a key's control character reached the message raw.
     {"control_characters_in_key", with("\"mode\": \"Zero Order\", \"c\x14" "ar\x1b[2J\\n\": false"),
      "unknown key \"c\\u0014ar\\u001B[2J\\n\"; allowed: format, version, mode, values, pins, characteristics"},
+    // JSON's own reader keeps the last of repeated keys; a scenario must not depend on that.
+    {"repeated_key", with(R"("mode": "Second Order", "values": {"zeta": 0.2, "zeta": 0.9})"),
+     "key \"zeta\" repeated at line 1, column 95; each key may appear once in an object"},
+    {"repeated_top_key", with(R"("mode": "Second Order", "mode": "Zero Order")"),
+     "key \"mode\" repeated at line 1, column 71; each key may appear once in an object"},
+    {"empty_file", "", "the file is empty; a scenario is one JSON object in UTF-8"},
+    {"utf16_big_endian", QByteArray("\xFE\xFF\0{\0\"", 6), "the file is UTF-16 text; save it as UTF-8"},
+    {"utf16_without_mark", QByteArray("{\0\"\0", 4), "the file is UTF-16 text; save it as UTF-8"},
+    {"number_too_large", with(R"("mode": "Zero Order", "values": {"K": -1e400})"),
+     "the number -1e400 at line 1, column 85 is out of range; numbers must be finite"},
     // Valid JSON, but past the size limit: refused before it is parsed.
     {"larger_than_1_MiB", with(R"("mode": "Zero Order")") + QByteArray(1024 * 1024, ' '),
      "larger than 1 MiB; a scenario may be 1 MiB at most"},
@@ -258,7 +269,8 @@ TEST_F(FileIoTest, ExportedDataReadsBackToThePlottedDoubles)
     }
 }
 
-// Each pin adds a column named by its legend label, holding its curve on the same samples.
+// Each pin adds a column (pin1_output, …) holding its curve on the same samples; a comment
+// line gives its exact parameters and its legend label.
 TEST_F(FileIoTest, ExportedDataHasAColumnPerPin)
 {
     choose_mode(first_order);
@@ -269,10 +281,11 @@ TEST_F(FileIoTest, ExportedDataHasAColumnPerPin)
     app->set_slider_value("tau", 1.0);
     ASSERT_EQ(export_data_file(*app, path("d.csv")), std::nullopt);
     const QList<QByteArray> lines = file_bytes(path("d.csv")).split('\n');
-    EXPECT_EQ(lines[6], "t_s,output,\"" + app->pinned_curves()[0].label.toUtf8() + "\",\"" +
-                            app->pinned_curves()[1].label.toUtf8() + '"');
+    EXPECT_EQ(lines[6], "# pin 1: K=1,tau=0.5,label=\"" + app->pinned_curves()[0].label.toUtf8() + '"');
+    EXPECT_EQ(lines[7], "# pin 2: K=1,tau=2,label=\"" + app->pinned_curves()[1].label.toUtf8() + '"');
+    EXPECT_EQ(lines[8], "t_s,output,pin1_output,pin2_output");
     for (const Eigen::Index i : {Eigen::Index(0), Eigen::Index(1234), Eigen::Index(9999)}) {
-        const QList<QByteArray> cells = lines[7 + i].split(',');
+        const QList<QByteArray> cells = lines[9 + i].split(',');
         ASSERT_EQ(cells.size(), 4);
         EXPECT_EQ(parsed_double(cells[2]), app->pinned_curves()[0].y[i]);
         EXPECT_EQ(parsed_double(cells[3]), app->pinned_curves()[1].y[i]);
@@ -284,7 +297,8 @@ TEST(CsvExport, QuotesColumnLabelsAndDoublesTheirQuotes)
     CurveSamples curve{Eigen::ArrayXd::LinSpaced(2, 0.0, 0.1), Eigen::ArrayXd::Constant(2, 1.0 / 3.0)};
     const QByteArray csv =
         csv_bytes(first_order, {{"K", 1.0}}, curve, {{QStringLiteral("τ \"slow\", 2"), Eigen::ArrayXd::Constant(2, 1e-300)}});
-    EXPECT_THAT(csv.split('\n').mid(2), ::testing::ElementsAre("# K=1", "t_s,output,\"τ \"\"slow\"\", 2\"",
+    EXPECT_THAT(csv.split('\n').mid(2), ::testing::ElementsAre("# K=1", "# pin 1: label=\"τ \"\"slow\"\", 2\"",
+                                                               "t_s,output,pin1_output",
                                                                "0,0.3333333333333333,1e-300",
                                                                "0.1,0.3333333333333333,1e-300", ""));
 }
@@ -355,7 +369,8 @@ TEST_F(FileIoTest, FailedWritesNameThePathAndTheReason)
     EXPECT_EQ(text(save_plot_file(*app, nowhere, 1.0)),
               text(QStringLiteral("cannot write %1: the folder does not exist").arg(nowhere)));
     EXPECT_EQ(text(save_plot_file(*app, path("p.gif"), 1.0)),
-              text(QStringLiteral("cannot write %1: unsupported file type; allowed: .png, .svg, .pdf").arg(path("p.gif"))));
+              text(QStringLiteral("cannot write %1: unsupported file type; allowed: .png, .svg, .pdf, .jpg, .jpeg")
+                       .arg(path("p.gif"))));
     EXPECT_EQ(text(export_data_file(*app, folder.path())),
               text(QStringLiteral("cannot write %1: it is a folder").arg(folder.path())));
     EXPECT_FALSE(QFile::exists(path("p.gif")));
@@ -405,6 +420,66 @@ TEST(SavePlotDialogTest, TypeFollowsTheExtensionAndScaleIsForPngOnly)
     EXPECT_EQ(type->currentIndex(), 2);
     name->setText(QStringLiteral("/tmp/handout"));
     EXPECT_EQ(dialog.path(), QStringLiteral("/tmp/handout.pdf"));
+}
+
+// Files take the command line's short mode names and read as their full names.
+TEST(ScenarioFile, ShortModeNamesAreTheModes)
+{
+    const std::pair<const char*, QString> names[] = {
+        {"zero", zero_order}, {"first", first_order}, {"second", second_order}, {"resonance", resonance}};
+    for (const auto& [short_name, full_name] : names) {
+        const ScenarioParse parsed = parse_scenario(
+            R"({"format": "quorvane-scenario", "version": 1, "mode": ")" + QByteArray(short_name) + "\"}",
+            QStringLiteral("s.json"));
+        ASSERT_TRUE(parsed.scenario) << parsed.error.toStdString();
+        EXPECT_EQ(parsed.scenario->mode, full_name);
+    }
+    EXPECT_FALSE(parse_scenario(R"({"format": "quorvane-scenario", "version": 1, "mode": "Second"})", "s.json").scenario);
+}
+
+// A message box's sentence: the file name as spelt when it leads, prose capitalised.
+TEST(MessageSentence, CapitalisesProseButNotFileNames)
+{
+    const std::array<std::array<const char*, 3>, 4> cases{{
+        {"broken1.json: unknown mode \"x\"", "/home/a/broken1.json", "broken1.json: unknown mode \"x\"."},
+        {"cannot write /tmp/p.png: disk full", "/tmp/p.png", "Cannot write /tmp/p.png: disk full."},
+        {"cannot open b.json: No such file or directory", "/x/b.json", "Cannot open b.json: No such file or directory."},
+        {"élan.json: the file is empty", "/x/élan.json", "élan.json: the file is empty."},
+    }};
+    for (const auto& [error, path, sentence] : cases) {
+        EXPECT_EQ(message_sentence(QString::fromUtf8(error), QString::fromUtf8(path)), QString::fromUtf8(sentence));
+    }
+}
+
+// JPEG is a type of its own (.jpg or .jpeg), with a scale; another extension is refused
+// rather than given a second one.
+TEST(SavePlotDialogTest, JpegAndUnknownExtensions)
+{
+    SavePlotDialog dialog(QStringLiteral("/tmp/photo.jpg"), nullptr);
+    auto* type = dialog.findChild<QComboBox*>();
+    auto* scale = dialog.findChild<QSpinBox*>();
+    auto* name = dialog.findChild<QLineEdit*>();
+    EXPECT_EQ(type->currentText(), QStringLiteral("JPEG image (*.jpg *.jpeg)"));
+    EXPECT_TRUE(scale->isEnabled());
+    EXPECT_EQ(dialog.path(), QStringLiteral("/tmp/photo.jpg"));
+    EXPECT_EQ(dialog.path_problem(), std::nullopt);
+
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("/tmp/photo.JPEG"));
+    EXPECT_EQ(type->currentIndex(), 3);
+    EXPECT_EQ(dialog.path(), QStringLiteral("/tmp/photo.JPEG"));
+
+    name->setText(QStringLiteral("/tmp/photo.gif"));
+    EXPECT_EQ(dialog.path(), QStringLiteral("/tmp/photo.gif"));
+    EXPECT_EQ(dialog.path_problem(),
+              QStringLiteral("photo.gif: unknown file type \".gif\"; allowed: .png, .svg, .pdf, .jpg, .jpeg"));
+}
+
+TEST_F(FileIoTest, JpegFigureIsAJpegAtItsScale)
+{
+    ASSERT_EQ(save_plot_file(*app, path("p.jpeg"), 2.0), std::nullopt);
+    const QImage image(path("p.jpeg"), "JPEG");
+    EXPECT_EQ(image.size(), app->plot_canvas()->size() * 2);
 }
 
 }  // namespace

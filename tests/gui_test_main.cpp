@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Test entry for everything that needs a QApplication: offscreen unless a platform is chosen.
 #include <QApplication>
+#include <QStandardPaths>
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv)
@@ -9,6 +10,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
+    // Settings go to a scratch folder, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$root/usr" >/dev/null
 
 status=0
 for file in bin/quorvane share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
-            share/metainfo/$id.metainfo.xml share/man/man1/quorvane.1 share/bash-completion/completions/quorvane \
+            share/metainfo/$id.metainfo.xml share/man/man1/quorvane.1.gz share/bash-completion/completions/quorvane \
             share/doc/quorvane/scenario-format.md share/doc/quorvane/quorvane-scenario.schema.json \
             share/doc/quorvane/examples/damping-comparison.json share/doc/quorvane/examples/resonance.json; do
   if [ ! -f "$root/usr/$file" ]; then
@@ -29,7 +29,7 @@ if grep -Eq ': (error|warning): ' <<<"$report"; then status=1; fi
 [ -z "$report" ] || echo "$report"
 
 # The manual page renders without a warning; the completion file is valid bash.
-report="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/quorvane.1" 2>&1 >/dev/null)" || status=1
+report="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/quorvane.1.gz" 2>&1 >/dev/null)" || status=1
 [ -z "$report" ] || { echo "$report"; status=1; }
 bash -n "$root/usr/share/bash-completion/completions/quorvane" || status=1
 

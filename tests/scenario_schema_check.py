@@ -25,7 +25,12 @@ validator = jsonschema.Draft202012Validator(schema)
 oversized = os.path.join(scratch, "larger_than_1_MiB.json")
 with open(oversized, "w", encoding="utf-8") as file:
     file.write('{"format": "quorvane-scenario", "version": 1, "mode": "Zero Order"' + " " * (1024 * 1024) + "}")
-reader_only = [(oversized, False)]
+# A repeated key: Python's json, as most readers, keeps the last one, so the schema sees a
+# valid document; the reader refuses it.
+repeated = os.path.join(scratch, "duplicate_key.json")
+with open(repeated, "w", encoding="utf-8") as file:
+    file.write('{"format": "quorvane-scenario", "version": 1, "mode": "second", "values": {"zeta": 0.2, "zeta": 0.3}}')
+reader_only = [(oversized, False), (repeated, False)]
 
 
 def refuse_constant(name):
@@ -61,6 +66,30 @@ for path, valid in cases + reader_only:
         if accepted != valid:
             print(f"{os.path.relpath(path)}: the {judge} {'accepts' if accepted else 'refuses'} it", file=sys.stderr)
             failures += 1
+
+
+def saved(path, output):
+    """What --save-scenario writes for the scenario at path (to output, or to standard output for -)."""
+    result = subprocess.run([quorvane, "--open", path, "--save-scenario", output], capture_output=True,
+                            env=dict(os.environ, QT_QPA_PLATFORM="offscreen"), check=False)
+    if result.returncode != 0:
+        raise RuntimeError(f"{path}: --save-scenario exit status {result.returncode}: {result.stderr.decode()}")
+    return result.stdout
+
+
+# The round trip: what the reader accepts, written back, is valid under the schema and reads
+# back to the very same file.
+for number, (path, valid) in enumerate(cases):
+    if not valid:
+        continue
+    written = os.path.join(scratch, f"round_trip_{number}.json")
+    saved(path, written)
+    with open(written, "rb") as file:
+        first = file.read()
+    if not validator.is_valid(json.loads(first)) or saved(written, "-") != first:
+        print(f"{os.path.relpath(path)}: saved again it is {'not the same' if validator.is_valid(json.loads(first)) else 'invalid under the schema'}", file=sys.stderr)
+        failures += 1
 if failures:
     sys.exit(1)
-print(f"{len(cases)} scenarios judged alike by the schema and the reader, {len(reader_only)} by the reader alone")
+print(f"{len(cases)} scenarios judged alike by the schema and the reader, {len(reader_only)} by the reader alone; "
+      f"the valid ones written back are valid and read back the same")

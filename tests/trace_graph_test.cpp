@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 
 namespace quorvane {
 namespace {
@@ -62,6 +64,122 @@ TEST(VerticesToKeep, NonFiniteVertexBreaksTheLineAndIsKeptWithItsNeighbours)
     const double inf = std::numeric_limits<double>::infinity();
     const std::vector<QPointF> line{{0, 0}, {1, 0}, {2, 0}, {3, nan}, {4, 0}, {5, 0}, {6, inf}, {7, 0}};
     EXPECT_THAT(vertices_to_keep(line, 0.05), ElementsAre(0, 2, 3, 4, 5, 6, 7));
+}
+
+
+// The column-by-column reduction, then Douglas-Peucker, on the shapes a trace takes.
+struct Shape {
+    const char* name;
+    std::vector<QPointF> polyline;
+};
+
+void PrintTo(const Shape& shape, std::ostream* out)
+{
+    *out << shape.name;
+}
+
+std::vector<Shape> shapes()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<Shape> all;
+    Shape step{"step", {}};
+    for (int i = 0; i < 2000; ++i) {
+        step.polyline.emplace_back(0.3 * i, i < 1000 ? 400.0 : 100.0);
+    }
+    all.push_back(step);
+    Shape spike{"spike", {}};
+    for (int i = 0; i < 2000; ++i) {
+        spike.polyline.emplace_back(0.3 * i, i == 777 ? 20.0 : 300.0 + 0.01 * i);
+    }
+    all.push_back(spike);
+    Shape gaps{"nan_gaps", {}};
+    for (int i = 0; i < 3000; ++i) {
+        const bool gap = (i >= 500 && i < 520) || i == 1500 || i == 2999;
+        gaps.polyline.emplace_back(0.2 * i, gap ? nan : 300.0 - 200.0 * std::sin(0.01 * i));
+    }
+    all.push_back(gaps);
+    Shape flat{"flat", {}};
+    for (int i = 0; i < 5000; ++i) {
+        flat.polyline.emplace_back(0.1 * i, 250.0);
+    }
+    all.push_back(flat);
+    // Ten thousand samples over 600 pixels, oscillating faster than a pixel column.
+    Shape oscillation{"oscillation", {}};
+    for (int i = 0; i < 10000; ++i) {
+        oscillation.polyline.emplace_back(0.06 * i, 300.0 - 250.0 * std::exp(-0.0003 * i) * std::cos(0.9 * i));
+    }
+    all.push_back(oscillation);
+    return all;
+}
+
+class ReducedShape : public ::testing::TestWithParam<Shape> {};
+
+bool finite_point(const QPointF& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+TEST_P(ReducedShape, KeepsEveryBreakAndStaysWithinAColumnAndTheTolerance)
+{
+    constexpr double tolerance = 0.05;
+    constexpr double column = 1.0;
+    const std::vector<QPointF>& line = GetParam().polyline;
+    const std::vector<int> kept = vertices_to_draw(line, tolerance, column);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_TRUE(std::is_sorted(kept.begin(), kept.end()));
+    EXPECT_EQ(std::adjacent_find(kept.begin(), kept.end()), kept.end());
+    EXPECT_EQ(kept.front(), 0);
+    EXPECT_EQ(kept.back(), int(line.size()) - 1);
+    // A non-finite vertex is kept, and so are its finite neighbours: the line breaks there.
+    for (int i = 0; i < int(line.size()); ++i) {
+        if (finite_point(line[std::size_t(i)])) continue;
+        for (int j : {i - 1, i, i + 1}) {
+            if (j >= 0 && j < int(line.size())) {
+                EXPECT_TRUE(std::binary_search(kept.begin(), kept.end(), j)) << j;
+            }
+        }
+    }
+    // Every dropped vertex lies near the kept line of its own finite run.
+    std::size_t next = 0;
+    for (int i = 0; i < int(line.size()); ++i) {
+        while (next < kept.size() && kept[next] <= i) ++next;
+        if (next > 0 && kept[next - 1] == i) continue;
+        ASSERT_GT(next, 0u);
+        ASSERT_LT(next, kept.size());
+        double nearest = std::numeric_limits<double>::infinity();
+        // The kept segments around it, as far as the column's extremes can be.
+        for (std::size_t k = next > 4 ? next - 4 : 1; k < std::min(kept.size(), next + 4); ++k) {
+            const QPointF& a = line[std::size_t(kept[k - 1])];
+            const QPointF& b = line[std::size_t(kept[k])];
+            if (finite_point(a) && finite_point(b)) {
+                nearest = std::min(nearest, distance_to_segment(line[std::size_t(i)], a, b));
+            }
+        }
+        EXPECT_LE(nearest, column + tolerance) << i;
+    }
+    // At most the four extremes of every column the line crosses, and breaks.
+    const double width = line.back().x() - line.front().x();
+    EXPECT_LE(kept.size(), 4 * std::size_t(width / column + 2) + 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ReducedShape, ::testing::ValuesIn(shapes()),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+TEST(ColumnExtremes, KeepTheSpikeTheStepCornersAndOnlyTheEndsOfAFlatLine)
+{
+    const std::vector<Shape> all = shapes();
+    const auto kept = [&](const char* name) {
+        const auto shape = std::find_if(all.begin(), all.end(), [&](const Shape& s) { return s.name == std::string(name); });
+        return vertices_to_draw(shape->polyline, 0.05, 1.0);
+    };
+    EXPECT_THAT(kept("flat"), ElementsAre(0, 4999));
+    EXPECT_THAT(kept("step"), ElementsAre(0, 999, 1000, 1999));
+    const std::vector<int> spike = kept("spike");
+    EXPECT_TRUE(std::binary_search(spike.begin(), spike.end(), 777));
+    // Sub-column oscillation: each column keeps its lowest and highest sample.
+    const std::vector<int> extremes = column_extremes(all.back().polyline, 1.0);
+    EXPECT_LT(extremes.size(), all.back().polyline.size() / 3);
+    EXPECT_TRUE(std::binary_search(extremes.begin(), extremes.end(), 0));
 }
 
 }  // namespace

@@ -88,7 +88,9 @@ TEST_F(ViewZoom, ScalesSizesButNotTheSceneThePlotBoxOrTheRedraws)
     EXPECT_EQ(app->last_scene(), scene);
     EXPECT_EQ(app->info_text(), info);
     EXPECT_EQ(app->redraw_count(), redraws);
-    EXPECT_EQ(canvas().axisRect()->rect(), box);
+    // The box gives way only where the larger tick labels and captions need the room.
+    EXPECT_TRUE(box.contains(canvas().axisRect()->rect()));
+    EXPECT_EQ(canvas().axisRect()->rect().topRight(), box.topRight());
     EXPECT_DOUBLE_EQ(canvas().graph(0)->pen().widthF(), 2.0 * trace_width);
     EXPECT_NEAR(canvas().xAxis->tickLabelFont().pixelSize(), 2 * tick_font, 1);
     EXPECT_NEAR(canvas().legend->font().pixelSize(), 2 * tick_font, 1);
@@ -96,6 +98,8 @@ TEST_F(ViewZoom, ScalesSizesButNotTheSceneThePlotBoxOrTheRedraws)
     // A slider move while zoomed draws the new scene at the zoom.
     app->set_slider_value("zeta", 0.3);
     EXPECT_DOUBLE_EQ(canvas().graph(0)->pen().widthF(), 2.0 * trace_width);
+    view().set_zoom(1.0);
+    EXPECT_EQ(canvas().axisRect()->rect(), box);
 }
 
 TEST_F(ViewZoom, BackAtActualSizeThePlotIsPixelForPixelAsBefore)

@@ -4,7 +4,9 @@
 // and acting are separate steps; nothing is written unless every argument is valid.
 #pragma once
 
+#include "io/figure_export.h"
 #include "io/scenario.h"
+#include "window/sweep.h"
 
 #include <QSize>
 #include <QString>
@@ -19,15 +21,19 @@ inline constexpr int exit_ok = 0;
 inline constexpr int exit_write_failed = 1;
 inline constexpr int exit_bad_input = 2;
 
-enum class CommandAction { window, render, export_csv, metrics, help, version };
+enum class CommandAction { window, render, export_csv, metrics, help, version, save_scenario, list_modes };
 
 /// A validated command line.
 struct Command {
     CommandAction action = CommandAction::window;
     std::optional<Scenario> scenario;  // for the window: empty starts as usual
-    QString output;                    // the file to write
+    QString output;                    // the file to write; "-" is standard output
+    QString input;                     // the scenario file read, if any
     std::optional<QSize> size;         // --render only
-    double scale = 1.0;                // --render to PNG only
+    double scale = 1.0;                // --render to PNG or JPEG only
+    FigureFormat format = FigureFormat::png;  // --render only
+    std::optional<SweepRange> sweep;   // --render to GIF: the sweep it shows
+    int frames = default_gif_frames;
     bool pole_map = false;             // --render writes the pole map
 };
 

@@ -2,35 +2,128 @@
 #include "io/atomic_write.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace quorvane {
+
+namespace {
+
+QString failure(const QString& path, const QString& reason)
+{
+    return QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+// Pipes, terminals and devices (and the /dev and /proc names of file descriptors) are
+// written into as they are: renaming a temporary file over them would replace them.
+bool is_stream(const QString& path)
+{
+#ifndef Q_OS_UNIX
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && !info.isDir();
+#else
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(native.constData(), &status) != 0) {
+        return false;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return false;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    return !S_ISREG(status.st_mode) || absolute.startsWith(u"/dev/") || absolute.startsWith(u"/proc/");
+#endif
+}
+
+std::optional<QString> write_stream(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return failure(path, file.errorString());
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        return failure(path, file.errorString());
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        return failure(path, file.errorString());
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<QString> write_atomically(const QString& path, const QByteArray& bytes)
 {
-    const auto failure = [&path](const QString& reason) {
-        return QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason);
-    };
+    if (path.isEmpty()) {
+        return failure(path, QStringLiteral("the file name is empty"));
+    }
     if (QFileInfo(path).isDir()) {
-        return failure(QStringLiteral("it is a folder"));
+        return failure(path, QStringLiteral("it is a folder"));
+    }
+    if (is_stream(path)) {
+        return write_stream(path, bytes);
     }
     if (!QFileInfo(path).absoluteDir().exists()) {
-        return failure(QStringLiteral("the folder does not exist"));
+        return failure(path, QStringLiteral("the folder does not exist"));
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        return failure(file.errorString());
+        return failure(path, file.errorString());
     }
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return failure(reason);
+        return failure(path, reason);
     }
     if (!file.commit()) {
-        return failure(file.errorString());
+        return failure(path, file.errorString());
     }
     return std::nullopt;
+}
+
+std::optional<QString> write_standard_output(const QByteArray& bytes)
+{
+    errno = 0;
+    const std::size_t written = std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+    if (written != std::size_t(bytes.size()) || std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        const int error = errno;
+        return QStringLiteral("cannot write standard output: %1")
+            .arg(error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("write error"));
+    }
+    return std::nullopt;
+}
+
+bool same_file(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty()) {
+        return false;
+    }
+    const QString canonical_a = QFileInfo(a).canonicalFilePath();
+    if (!canonical_a.isEmpty() && canonical_a == QFileInfo(b).canonicalFilePath()) {
+        return true;
+    }
+#ifndef Q_OS_UNIX
+    return false;
+#else
+    struct stat status_a {};
+    struct stat status_b {};
+    if (::stat(QFile::encodeName(a).constData(), &status_a) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &status_b) != 0) {
+        return false;
+    }
+    // Hard links and other names of one file share the device and the inode.
+    return status_a.st_ino != 0 && status_a.st_dev == status_b.st_dev && status_a.st_ino == status_b.st_ino;
+#endif
 }
 
 }  // namespace quorvane

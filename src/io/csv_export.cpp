@@ -42,9 +42,32 @@ QByteArray csv_bytes(const QString& mode_name, const SliderValues& values, const
             }
         }
     }
-    out += is_frequency_response(mode_name) ? "ratio,magnification" : "t_s,output";
+    const Mode* mode = find_mode(mode_name);
+    qulonglong pin_number = 0;
     for (const CsvColumn& column : extra_columns) {
-        out += ',' + (column.quoted ? quoted(column.label) : column.label.toUtf8());
+        if (!column.name.isEmpty()) {
+            continue;
+        }
+        out += "# pin " + QByteArray::number(++pin_number) + ": ";
+        if (mode != nullptr) {
+            for (const SliderDefinition& parameter : mode->parameters) {
+                if (const auto it = column.parameters.find(parameter.key); it != column.parameters.end()) {
+                    out += parameter.key.toUtf8() + '=';
+                    append_number(out, it->second);
+                    out += ',';
+                }
+            }
+        }
+        out += "label=" + quoted(column.label) + '\n';
+    }
+    const bool frequency = is_frequency_response(mode_name);
+    out += frequency ? "ratio,magnification" : "t_s,output";
+    pin_number = 0;
+    for (const CsvColumn& column : extra_columns) {
+        out += ',';
+        out += column.name.isEmpty()
+                   ? "pin" + QByteArray::number(++pin_number) + (frequency ? "_magnification" : "_output")
+                   : column.name;
     }
     out += '\n';
     for (Eigen::Index i = 0; i < curve.x.size(); ++i) {

@@ -15,12 +15,14 @@ namespace quorvane {
 struct CsvColumn {
     QString label;  // its legend label
     Eigen::ArrayXd y;
-    bool quoted = true;  // false for a plain column name such as phase_deg
+    SliderValues parameters;  // the pin's exact parameter values
+    QByteArray name;          // a computed column's plain name such as phase_deg; empty for a pin
 };
 
 /// The curve as UTF-8 CSV: `# ` comment lines (program and version, mode, every slider
-/// value in panel order), a header (`t_s,output` or `ratio,magnification`, then each extra
-/// column's label in double quotes) and one row per sample. Every number is written in its
+/// value in panel order, then `# pin N: key=value,…,label="…"` per pin), a header
+/// (`t_s,output` or `ratio,magnification`, then per extra column its name, or `pinN_output` or
+/// `pinN_magnification` for a pin: ASCII, unique whatever the labels) and one row per sample. Every number is written in its
 /// shortest round-trip form. Assumes each extra column has one value per x sample.
 [[nodiscard]] QByteArray csv_bytes(const QString& mode_name, const SliderValues& values, const CurveSamples& curve,
                                    const std::vector<CsvColumn>& extra_columns);

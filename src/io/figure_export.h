@@ -1,30 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The plot as a file: PNG (pixels at a scale), SVG and PDF (vectors, texts kept as text).
+// The plot as a file: PNG and JPEG (pixels at a scale), SVG and PDF (vectors, texts kept as text).
 #pragma once
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
+#include <climits>
 #include <optional>
 
 namespace quorvane {
 
 class PlotCanvas;
 
-enum class FigureFormat { png, svg, pdf };
+enum class FigureFormat { png, svg, pdf, jpeg };
 
-/// The format a file name asks for by its extension (any case), if it is one of the three.
+/// The most pixels a PNG or JPEG figure may have: a 32-bit image of at most INT_MAX bytes,
+/// as large as QImage can be on every platform (a 32-bit one addresses no more).
+inline constexpr qint64 max_raster_pixels = INT_MAX / 4;
+
+/// The format a file name asks for by its extension (any case): .png, .svg, .pdf, .jpg, .jpeg.
 [[nodiscard]] std::optional<FigureFormat> figure_format_for(const QString& path);
+
+/// The format called `name` (png, svg, pdf, jpg or jpeg; any case).
+[[nodiscard]] std::optional<FigureFormat> figure_format_named(const QString& name);
+
+/// The pixel size of a raster figure of a canvas of `size` at `scale`.
+[[nodiscard]] QSize raster_size(QSize size, double scale);
+
+/// Why a raster figure of a canvas of `size` at `scale` cannot be made, if it cannot.
+[[nodiscard]] std::optional<QString> raster_size_problem(QSize size, double scale);
 
 /// What the canvas shows, at its size times `scale`.
 [[nodiscard]] QImage plot_image(PlotCanvas& canvas, double scale);
 
 /// What the canvas shows as a file of `format` at the canvas's size; `png_scale`
-/// multiplies the PNG's pixels and is ignored otherwise.
+/// multiplies the PNG's and JPEG's pixels and is ignored otherwise. Empty when the image
+/// cannot be made or encoded. A PDF's creation date is SOURCE_DATE_EPOCH when it is set.
 [[nodiscard]] QByteArray figure_bytes(PlotCanvas& canvas, FigureFormat format, double png_scale);
 
 /// Writes the figure to `path` (format by extension) atomically; returns the error.
 [[nodiscard]] std::optional<QString> save_figure(PlotCanvas& canvas, const QString& path, double png_scale);
+
+/// Writes the figure in `format` to `path` atomically; returns the error.
+[[nodiscard]] std::optional<QString> save_figure(PlotCanvas& canvas, const QString& path, FigureFormat format,
+                                                 double png_scale);
 
 }  // namespace quorvane

@@ -10,32 +10,66 @@
 
 namespace quorvane {
 
-QString metrics_json(const QString& mode_name, const SliderValues& values, const CurveSamples& curve)
+namespace {
+
+const QString not_in_range = QStringLiteral("not reached within the x range");
+
+QString value_object(const std::vector<SliderDefinition>& sliders, const SliderValues& values)
 {
-    return metrics_json(mode_name, values, curve, false);
+    QStringList fields;
+    for (const SliderDefinition& slider : sliders) {
+        fields << json_string(slider.key) + QStringLiteral(": ") + shortest_text(values.at(slider.key));
+    }
+    return u'{' + fields.join(u", ") + u'}';
 }
 
-QString metrics_json(const QString& mode_name, const SliderValues& values, const CurveSamples& curve, bool poles_too)
+// The rows as fields, then "notes" for the absent ones.
+void add_rows(const std::vector<CharacteristicRow>& rows, QStringList& fields)
 {
-    const Mode& mode = *exact_mode(mode_name);
-    QStringList value_fields;
-    for (const SliderDefinition& slider : all_sliders(mode)) {
-        value_fields << json_string(slider.key) + QStringLiteral(": ") + shortest_text(values.at(slider.key));
-    }
-    QStringList fields{QStringLiteral("\"mode\": ") + json_string(mode.name),
-                       QStringLiteral("\"values\": {") + value_fields.join(u", ") + u'}'};
-    for (const CharacteristicRow& row : mode_characteristics(mode.name, values, curve)) {
+    QStringList notes;
+    for (const CharacteristicRow& row : rows) {
         fields << json_string(row.key) + QStringLiteral(": ") +
                       (row.value ? shortest_text(*row.value) : QStringLiteral("null"));
+        if (!row.value) {
+            notes << json_string(row.key) + QStringLiteral(": ") +
+                         json_string(row.absent_reason.isEmpty() ? not_in_range : row.absent_reason);
+        }
     }
-    if (!poles_too) {
-        return u'{' + fields.join(u", ") + u'}';
+    if (!notes.isEmpty()) {
+        fields << QStringLiteral("\"notes\": {") + notes.join(u", ") + u'}';
     }
-    QStringList poles;
-    for (const Pole& pole : system_poles(mode.name, values)) {
-        poles << u'[' + shortest_text(pole.real()) + QStringLiteral(", ") + shortest_text(pole.imag()) + u']';
+}
+
+}  // namespace
+
+QString metrics_json(const QString& mode_name, const SliderValues& values, const CurveSamples& curve,
+                     const std::vector<Pin>& pins, bool poles_too)
+{
+    const Mode& mode = *exact_mode(mode_name);
+    QStringList fields{QStringLiteral("\"mode\": ") + json_string(mode.name),
+                       QStringLiteral("\"values\": ") + value_object(all_sliders(mode), values)};
+    add_rows(mode_characteristics(mode.name, values, curve), fields);
+    if (poles_too) {
+        QStringList poles;
+        for (const Pole& pole : system_poles(mode.name, values)) {
+            poles << u'[' + shortest_text(pole.real()) + QStringLiteral(", ") + shortest_text(pole.imag()) + u']';
+        }
+        fields << QStringLiteral("\"poles\": [") + poles.join(u", ") + u']';
     }
-    fields << QStringLiteral("\"poles\": [") + poles.join(u", ") + u']';
+    if (!pins.empty()) {
+        QStringList pin_objects;
+        for (const Pin& pin : pins) {
+            // A pin's curve is its parameters on the live curve's samples and axes.
+            SliderValues pin_values = values;
+            for (const auto& [key, value] : pin.parameters) {
+                pin_values[key] = value;
+            }
+            QStringList pin_fields{QStringLiteral("\"values\": ") + value_object(mode.parameters, pin_values)};
+            add_rows(mode_characteristics(mode.name, pin_values, CurveSamples{curve.x, pin.y}), pin_fields);
+            pin_objects << u'{' + pin_fields.join(u", ") + u'}';
+        }
+        fields << QStringLiteral("\"pins\": [") + pin_objects.join(u", ") + u']';
+    }
     return u'{' + fields.join(u", ") + u'}';
 }
 

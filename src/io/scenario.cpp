@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/scenario.h"
 
+#include "io/json_keys.h"
 #include "io/number_text.h"
 
 #include <QFile>
@@ -11,7 +12,9 @@
 #include <QJsonParseError>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 namespace quorvane {
 
@@ -43,6 +46,46 @@ std::pair<int, int> line_and_column(const QByteArray& bytes, int offset)
         }
     }
     return {line, offset - line_start + 1};
+}
+
+struct NumberText {
+    QByteArray text;
+    qsizetype offset = 0;
+};
+
+// The number written around `offset` when it is well formed but too large for a double.
+std::optional<NumberText> overflowing_number(const QByteArray& bytes, qsizetype offset)
+{
+    const auto in_number = [](char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; };
+    qsizetype begin = std::min(offset, bytes.size());
+    while (begin > 0 && in_number(bytes[begin - 1])) --begin;
+    qsizetype end = begin;
+    while (end < bytes.size() && in_number(bytes[end])) ++end;
+    const QByteArray text = bytes.mid(begin, end - begin);
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    errno = 0;
+    char* stop = nullptr;
+    const double value = std::strtod(text.constData(), &stop);
+    if (stop != text.constData() + text.size() || errno != ERANGE || std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return NumberText{text, begin};
+}
+
+// What the bytes are when they cannot be a scenario's UTF-8 text at all.
+std::optional<QString> encoding_problem(const QByteArray& bytes)
+{
+    if (bytes.trimmed().isEmpty()) {
+        return QStringLiteral("the file is empty; a scenario is one JSON object in UTF-8");
+    }
+    const bool utf16_mark = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    const bool utf16_zeros = bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0');
+    if (utf16_mark || utf16_zeros) {
+        return QStringLiteral("the file is UTF-16 text; save it as UTF-8");
+    }
+    return std::nullopt;
 }
 
 double number_at(const QJsonValue& json, const QString& where)
@@ -86,7 +129,7 @@ Scenario scenario_from(const QJsonObject& document)
         throw Problem{QStringLiteral("\"version\" must be 1")};
     }
     const QJsonValue mode_name = document.value(u"mode");
-    const Mode* mode = exact_mode(mode_name.toString());
+    const Mode* mode = named_mode(mode_name.toString());
     if (!mode_name.isString() || mode == nullptr) {
         throw Problem{QStringLiteral("unknown mode %1; allowed: %2")
                           .arg(mode_name.isString() ? json_string(mode_name.toString())
@@ -163,6 +206,18 @@ ScenarioParse parse_scenario(const QByteArray& bytes, const QString& file_name)
     QJsonParseError parse_error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse_error);
     try {
+        if (std::optional<QString> problem = encoding_problem(bytes)) {
+            throw Problem{*problem};
+        }
+        if (parse_error.error == QJsonParseError::IllegalNumber) {
+            if (const std::optional<NumberText> number = overflowing_number(bytes, parse_error.offset)) {
+                const auto [line, column] = line_and_column(bytes, int(number->offset));
+                throw Problem{QStringLiteral("the number %1 at line %2, column %3 is out of range; numbers must be finite")
+                                  .arg(QString::fromLatin1(number->text))
+                                  .arg(line)
+                                  .arg(column)};
+            }
+        }
         if (parse_error.error != QJsonParseError::NoError) {
             // Qt's offset is just past the character it stopped at.
             const auto [line, column] = line_and_column(bytes, std::max(0, parse_error.offset - 1));
@@ -173,6 +228,13 @@ ScenarioParse parse_scenario(const QByteArray& bytes, const QString& file_name)
         }
         if (!document.isObject()) {
             throw Problem{QStringLiteral("a scenario must be a JSON object")};
+        }
+        if (const std::optional<RepeatedKey> repeated = first_repeated_key(bytes)) {
+            const auto [line, column] = line_and_column(bytes, int(repeated->offset));
+            throw Problem{QStringLiteral("key \"%1\" repeated at line %2, column %3; each key may appear once in an object")
+                              .arg(repeated->key)
+                              .arg(line)
+                              .arg(column)};
         }
         return {scenario_from(document.object()), {}};
     } catch (const Problem& problem) {
@@ -231,6 +293,18 @@ QByteArray scenario_json(const Scenario& scenario)
         }
     }
     return (toggles.isEmpty() ? text : text.chopped(3) + toggles + QStringLiteral("\n}\n")).toUtf8();
+}
+
+const Mode* named_mode(const QString& name)
+{
+    static const std::pair<const char*, const QString*> short_names[]{
+        {"zero", &zero_order}, {"first", &first_order}, {"second", &second_order}, {"resonance", &resonance}};
+    for (const auto& [short_name, full_name] : short_names) {
+        if (name == QLatin1String(short_name)) {
+            return exact_mode(*full_name);
+        }
+    }
+    return exact_mode(name);
 }
 
 const Mode* exact_mode(const QString& name)

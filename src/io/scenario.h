@@ -52,6 +52,9 @@ struct ScenarioParse {
 /// The mode with exactly this catalogue name, or null.
 [[nodiscard]] const Mode* exact_mode(const QString& name);
 
+/// The mode with this catalogue name or short name (zero, first, second, resonance), or null.
+[[nodiscard]] const Mode* named_mode(const QString& name);
+
 /// The catalogue names, quoted and comma separated, for messages.
 [[nodiscard]] QString quoted_mode_names();
 

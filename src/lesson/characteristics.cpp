@@ -5,6 +5,8 @@
 #include "lesson/mode_catalogue.h"
 #include "lesson/number_format.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +22,11 @@ std::optional<double> finite_or_absent(double value)
     return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
+bool undamped(const QString& mode_name, const SliderValues& values)
+{
+    return mode_name == second_order && !(values.at("zeta") > 0.0);
+}
+
 StepCharacteristics step_figures(const QString& mode_name, const SliderValues& values, const CurveSamples& curve)
 {
     std::optional<SecondOrderParameters> system;
@@ -29,11 +36,35 @@ StepCharacteristics step_figures(const QString& mode_name, const SliderValues& v
     StepCharacteristics s = step_characteristics(curve.x, curve.y, values.at("K"), system);
     // An undamped second-order curve never settles; the view shows no settling marker for it
     // either, even when the last sample happens to fall inside the band.
-    if (mode_name == second_order && !(values.at("zeta") > 0.0)) {
+    if (undamped(mode_name, values)) {
         s.settling_time.reset();
         s.settling_time_5.reset();
     }
     return s;
+}
+
+// Whether the step response has a peak above K at some time: only an underdamped second order.
+bool overshoots(const QString& mode_name, const SliderValues& values)
+{
+    return mode_name == second_order && values.at("zeta") < 1.0;
+}
+
+void explain_absent(const QString& mode_name, const SliderValues& values, std::vector<CharacteristicRow>& rows)
+{
+    for (CharacteristicRow& row : rows) {
+        if (row.value) {
+            continue;
+        }
+        const bool peak_row = row.key == QLatin1String("peak_time") || row.key == QLatin1String("overshoot_percent");
+        const bool settling_row = row.key == QLatin1String("settling_time") ||
+                                  row.key == QLatin1String("settling_time_5") ||
+                                  row.key == QLatin1String("steady_state");
+        if (peak_row && !overshoots(mode_name, values)) {
+            row.absent_reason = absent::no_overshoot;
+        } else if (settling_row && undamped(mode_name, values)) {
+            row.absent_reason = absent::never_settles;
+        }
+    }
 }
 
 std::vector<CharacteristicRow> step_rows(const QString& mode_name, const SliderValues& values,
@@ -48,12 +79,14 @@ std::vector<CharacteristicRow> step_rows(const QString& mode_name, const SliderV
          time_decimals},
         {QStringLiteral("settling_time_5"), QStringLiteral("Settling time (5 %)"), s.settling_time_5, seconds,
          time_decimals},
-        {QStringLiteral("steady_state"), QStringLiteral("Steady state"), s.steady_state, QString(), 2},
+        {QStringLiteral("steady_state"), QStringLiteral("Steady state"),
+         undamped(mode_name, values) ? std::nullopt : std::optional<double>(s.steady_state), QString(), 2},
     };
     if (mode_name == first_order) {
         rows.push_back({QStringLiteral("time_constant"), QStringLiteral("Time constant τ"), values.at("tau"), seconds,
                         time_decimals});
     }
+    explain_absent(mode_name, values, rows);
     return rows;
 }
 
@@ -64,7 +97,7 @@ ResonanceCharacteristics resonance_figures(const SliderValues& values, const Cur
 
 std::vector<CharacteristicRow> resonance_rows(const ResonanceCharacteristics& c)
 {
-    return {
+    std::vector<CharacteristicRow> rows{
         {QStringLiteral("peak_ratio"), QStringLiteral("Resonant ratio (ω/ωn)"), c.peak_ratio, QString(), 3},
         {QStringLiteral("peak_magnification"), QStringLiteral("Peak magnification"), c.peak_magnification,
          QStringLiteral("x"), 2},
@@ -72,6 +105,15 @@ std::vector<CharacteristicRow> resonance_rows(const ResonanceCharacteristics& c)
          QString(), 2},
         {QStringLiteral("bandwidth"), QStringLiteral("Bandwidth (half-power)"), c.bandwidth, QString(), 3},
     };
+    // Without a peak there is no ratio, magnification or half-power band, at any x range.
+    if (!c.peak_ratio) {
+        for (CharacteristicRow& row : rows) {
+            if (!row.value) {
+                row.absent_reason = absent::no_resonance_peak;
+            }
+        }
+    }
+    return rows;
 }
 
 const QColor mark_colour{0x33, 0x33, 0x33};
@@ -82,6 +124,7 @@ struct Marks {
     PlotOverlay& overlay;
     double x_limit;
     double y_limit;
+    bool never_settles = false;  // no steady state to mark
 
     /// A marker at `at` with `label` beside it, shifted by fractions of the axis ranges.
     void add(QPointF at, const QString& label, HAlign h_align, VAlign v_align, double dx = 0.0, double dy = 0.0)
@@ -151,8 +194,10 @@ void add_step_marks(const StepCharacteristics& s, const CurveSamples& curve, Mar
                   QStringLiteral("ts 2 % ") + seconds_text(*s.settling_time), HAlign::left, VAlign::bottom, 0.01,
                   0.03);
     }
-    marks.add({0.97 * marks.x_limit, K}, QStringLiteral("y∞ ") + fixed(K, 2), HAlign::right, VAlign::top, -0.01,
-              -0.03);
+    if (!marks.never_settles) {
+        marks.add({0.97 * marks.x_limit, K}, QStringLiteral("y∞ ") + fixed(K, 2), HAlign::right, VAlign::top, -0.01,
+                  -0.03);
+    }
 }
 
 void add_resonance_marks(const ResonanceCharacteristics& c, Marks& marks)
@@ -192,7 +237,7 @@ std::vector<CharacteristicRow> characteristics_with_marks(const QString& mode_na
     }
     const StepCharacteristics s = step_figures(mode_name, values, curve);
     if (overlay != nullptr) {
-        Marks marks{*overlay, values.at("t_max"), values.at("y_max")};
+        Marks marks{*overlay, values.at("t_max"), values.at("y_max"), undamped(mode_name, values)};
         add_step_marks(s, curve, marks);
     }
     return step_rows(mode_name, values, s);
@@ -213,7 +258,7 @@ void add_characteristic_marks(const QString& mode_name, const SliderValues& valu
 QString formatted_value(const CharacteristicRow& row)
 {
     if (!row.value) {
-        return QStringLiteral("not reached");
+        return row.absent_reason.isEmpty() ? QStringLiteral("not reached") : row.absent_reason;
     }
     QString text = fixed(*row.value, row.decimals);
     if (row.unit == QLatin1String("x")) {
@@ -236,6 +281,54 @@ QString characteristics_text(const std::vector<CharacteristicRow>& rows)
         text += QStringLiteral("\n  ") + row.caption.leftJustified(width + 2) + formatted_value(row);
     }
     return text;
+}
+
+CharacteristicsTable characteristics_table(const std::vector<CharacteristicColumn>& columns)
+{
+    CharacteristicsTable table{QStringLiteral("Characteristics:"), QStringLiteral("<b>Characteristics:</b><table>")};
+    if (columns.empty()) {
+        return table;
+    }
+    const std::vector<CharacteristicRow>& first = columns.front().rows;
+    qsizetype caption_width = 0;
+    for (const CharacteristicRow& row : first) {
+        caption_width = std::max(caption_width, row.caption.size());
+    }
+    std::vector<qsizetype> widths;
+    for (const CharacteristicColumn& column : columns) {
+        qsizetype width = column.heading.size();
+        for (const CharacteristicRow& row : column.rows) {
+            width = std::max(width, formatted_value(row).size());
+        }
+        widths.push_back(width);
+    }
+    const auto cell = [](const QString& text, const QColor& colour) {
+        return QStringLiteral("<td style=\"padding-right:12px; color:%1\">%2</td>")
+            .arg(colour.name(), text.toHtmlEscaped());
+    };
+    const QColor plain_colour(0, 0, 0);
+    table.plain += QStringLiteral("\n  ") + QString(caption_width + 2, u' ');
+    table.rich += QStringLiteral("<tr>") + cell(QString(), plain_colour);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        table.plain += columns[c].heading.leftJustified(widths[c] + 2);
+        table.rich += cell(columns[c].heading, columns[c].colour);
+    }
+    table.rich += QStringLiteral("</tr>");
+    for (std::size_t r = 0; r < first.size(); ++r) {
+        table.plain += QStringLiteral("\n  ") + first[r].caption.leftJustified(caption_width + 2);
+        table.rich += QStringLiteral("<tr>") + cell(first[r].caption, plain_colour);
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const QString value = r < columns[c].rows.size() ? formatted_value(columns[c].rows[r]) : QString();
+            table.plain += value.leftJustified(widths[c] + 2);
+            table.rich += cell(value, columns[c].colour);
+        }
+        table.rich += QStringLiteral("</tr>");
+    }
+    table.rich += QStringLiteral("</table>");
+    // No trailing blanks on any line.
+    static const QRegularExpression trailing(QStringLiteral(" +(\n|$)"));
+    table.plain.replace(trailing, QStringLiteral("\\1"));
+    return table;
 }
 
 }  // namespace quorvane

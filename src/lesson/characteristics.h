@@ -7,6 +7,7 @@
 #include "lesson/main_curve.h"
 #include "lesson/views.h"
 
+#include <QColor>
 #include <QString>
 
 #include <optional>
@@ -15,15 +16,24 @@
 namespace quorvane {
 
 /// One characteristic: a stable key, the caption a reader sees, the value (absent when not
-/// reached within the x range), its unit ("" for a pure number) and the decimals shown.
+/// reached within the x range, or when the curve has none), its unit ("" for a pure number),
+/// the decimals shown and, for a value the curve does not have at any x range, why.
 struct CharacteristicRow {
     QString key;
     QString caption;
     std::optional<double> value;
     QString unit;
     int decimals = 2;
+    QString absent_reason{};  // e.g. "none (no overshoot)"; empty: not reached within the x range
     bool operator==(const CharacteristicRow&) const = default;
 };
+
+/// Why a value is absent however long the x range.
+namespace absent {
+inline const QString no_overshoot = QStringLiteral("none (no overshoot)");
+inline const QString no_resonance_peak = QStringLiteral("none (no resonance peak for ζ ≥ 0.707)");
+inline const QString never_settles = QStringLiteral("none (undamped: never settles)");
+}  // namespace absent
 
 /// The rows of mode `mode_name` for its main curve `curve` drawn from `values`.
 /// Time domain: rise_time, peak_time, overshoot_percent, settling_time (2 %),
@@ -40,11 +50,27 @@ struct CharacteristicRow {
                                                                         const CurveSamples& curve,
                                                                         PlotOverlay* overlay);
 
-/// The value of a row as the panel prints it: fixed decimals and unit, or "not reached".
+/// The value of a row as the panel prints it: fixed decimals and unit, the reason it is
+/// absent, or "not reached".
 [[nodiscard]] QString formatted_value(const CharacteristicRow& row);
 
 /// The panel block: a "Characteristics" heading, then one aligned "caption  value" line per row.
 [[nodiscard]] QString characteristics_text(const std::vector<CharacteristicRow>& rows);
+
+/// One curve's column of the characteristics table.
+struct CharacteristicColumn {
+    QString heading;
+    QColor colour;
+    std::vector<CharacteristicRow> rows;  // the same keys in the same order for every column
+};
+
+/// The block with one column per curve: aligned plain text (for screen readers and the
+/// clipboard) and the same as rich text, each column's heading and values in its colour.
+struct CharacteristicsTable {
+    QString plain;
+    QString rich;
+};
+[[nodiscard]] CharacteristicsTable characteristics_table(const std::vector<CharacteristicColumn>& columns);
 
 /// Adds the plot's marks of the characteristics to `overlay`: a small marker and a short label
 /// each, none in the legend. The first-order time constant keeps its 1τ marker and the

@@ -28,14 +28,15 @@ struct Pin {
 /// Paul Tol's "muted" scheme, made to stay distinguishable with every common colour-vision
 /// deficiency, less its blue, green, rose and purple: those would pass for the plot's own
 /// blue output, green input, red limits or magenta magnitude. Teal leads because it stands
-/// apart from the live curve in every mode.
+/// apart from the live curve in every mode. Its pale cyan and sand fade on a projector, so
+/// the last two are a dark grey and a burnt orange, apart from the rest in lightness or hue.
 inline const std::array<QColor, 6> pin_palette{
     QColor(0x44, 0xAA, 0x99),  // teal
     QColor(0x88, 0x22, 0x55),  // wine
     QColor(0x99, 0x99, 0x33),  // olive
     QColor(0x33, 0x22, 0x88),  // indigo
-    QColor(0x88, 0xCC, 0xEE),  // cyan
-    QColor(0xDD, 0xCC, 0x77),  // sand
+    QColor(0x55, 0x55, 0x55),  // dark grey
+    QColor(0xBB, 0x55, 0x00),  // burnt orange
 };
 
 /// Pins are drawn solid, 1.5 points wide, at this opacity.

@@ -3,13 +3,15 @@
 
 #include "plot/trace_graph.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvane {
 
 namespace {
 
-// As TraceGraph: every sample within a twentieth of a device pixel of the stroked line.
+// As TraceGraph: every sample within a device pixel column and a twentieth of a device pixel
+// of the stroked line (on vector painters within the twentieth alone).
 constexpr double tolerance_in_device_pixels = 0.05;
 
 }  // namespace
@@ -53,7 +55,13 @@ void CachedTraces::draw_traces(QCPPainter* painter) const
     }
     const QCPAxis* x_axis = mParentPlot->xAxis;
     const QCPAxis* y_axis = mParentPlot->yAxis;
-    const double tolerance = tolerance_in_device_pixels / painter->device()->devicePixelRatioF();
+    const bool vectors = painter->modes().testFlag(QCPPainter::pmVectorized);
+    const QTransform transform = painter->deviceTransform();
+    const double scale = vectors ? painter->device()->devicePixelRatioF()
+                                 : std::max({std::hypot(transform.m11(), transform.m12()),
+                                             std::hypot(transform.m21(), transform.m22()), 1.0});
+    const double tolerance = tolerance_in_device_pixels / scale;
+    const double column_width = vectors ? 0.0 : 1.0 / scale;
     painter->save();
     // Clipped as a layer clips its children: to the rect one pixel up, set before the half
     // pixel that antialiasing shifts by (a picture painter is already shifted).
@@ -74,7 +82,7 @@ void CachedTraces::draw_traces(QCPPainter* painter) const
         // A non-finite vertex breaks the line, as it does a graph's.
         line.clear();
         painter->setPen(pens[i]);
-        for (int index : vertices_to_keep(pixels, tolerance)) {
+        for (int index : vertices_to_draw(pixels, tolerance, column_width)) {
             const QPointF& p = pixels[std::size_t(index)];
             if (std::isfinite(p.x()) && std::isfinite(p.y())) {
                 line.append(p);

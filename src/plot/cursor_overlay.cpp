@@ -237,13 +237,6 @@ void CursorOverlay::pointer_left()
     }
 }
 
-void CursorOverlay::focus_lost()
-{
-    if (keyboard_shown()) {
-        hide();
-    }
-}
-
 bool CursorOverlay::key(const QKeyEvent& event, bool act)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;

@@ -77,6 +77,8 @@ public:
     [[nodiscard]] bool keyboard_shown() const { return shown() && kind == Kind::keyboard; }
     /// The sample the cursor is at; empty while hidden.
     [[nodiscard]] std::optional<Eigen::Index> current_sample() const { return sample; }
+    /// The x of sample `index` of the curve read.
+    [[nodiscard]] double sample_x(Eigen::Index index) const { return xs[index]; }
     /// The readout as drawn, one entry per line; empty while hidden.
     [[nodiscard]] QStringList readout_text() const;
     /// Where the parts are drawn with the current axes; meaningless while hidden.
@@ -108,8 +110,6 @@ public:
     void pointer_moved(QPointF position);
     /// Pointer left the canvas: a mouse cursor hides.
     void pointer_left();
-    /// Focus left the canvas: a keyboard cursor hides.
-    void focus_lost();
     /// Left/Right (Shift: ten times the step), Home, End and, while shown, Escape.
     /// Returns whether the key is one of them (and was acted on when `act`).
     bool key(const QKeyEvent& event, bool act = true);

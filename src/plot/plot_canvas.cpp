@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/plot_canvas.h"
 
+#include "plot/box_margins.h"
 #include "plot/cached_grid.h"
 #include "plot/cached_legend_item.h"
 #include "plot/cached_traces.h"
@@ -18,17 +19,12 @@ namespace {
 
 constexpr double title_size = 12.0;
 constexpr double title_pad = 6.0;  // between the title and the top of the plot box
-// Plot box margins as fractions of the canvas size.
-constexpr double margin_left = 0.125;
-constexpr double margin_right = 0.1;
-constexpr double margin_right_scaled = 0.15;
-constexpr double margin_top = 0.12;
-constexpr double margin_bottom = 0.11;
+// Texts never shrink below this zoom to fit a small canvas.
+constexpr double smallest_fitted_zoom = 0.5;
 constexpr double label_size = 10.0;
 const QColor grid_colour{0xB0, 0xB0, 0xB0};
 constexpr double grid_width = 0.8;
 constexpr int tick_length = 5;  // pixels at 100 %
-constexpr double focus_frame_width = 2.0;
 
 QFont plot_font(double points, double zoom = 1.0)
 {
@@ -135,6 +131,29 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
         }
     });
     cursor->set_layer_replot([this] { replot_cursor(); });
+    // Texts are placed anew in every replot, once the legend has its place.
+    connect(this, &QCustomPlot::afterLayout, this, [this] {
+        placer.reset(QRectF(rect()));
+        if (legend->visible() && legend->itemCount() > 0) {
+            placer.add_fixed(QString(), legend->outerRect());
+        }
+        // In draw order: the scene's texts and the title, then the added labels.
+        for (int i = 0; i < itemCount(); ++i) {
+            if (auto* text = dynamic_cast<SceneTextItem*>(item(i))) {
+                text->place(placer);
+            }
+        }
+        // Labels with no room are left to the panel's list; the plot says which.
+        const std::vector<QString>& left_out = placer.left_out();
+        const QString note =
+            left_out.empty() ? QString()
+                             : QStringLiteral("No room on the plot for: ") +
+                                   QStringList(left_out.begin(), left_out.end()).join(QStringLiteral("; ")) +
+                                   QStringLiteral(" (listed beside the plot)");
+        if (note != toolTip()) {
+            setToolTip(note);
+        }
+    });
     setAccessibleName(QStringLiteral("Plot"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -186,13 +205,12 @@ void PlotCanvas::set_zoom(double factor)
         return;
     }
     zoom_factor = factor;
-    apply_zoom_to_frame();
     draw_shown();
 }
 
 void PlotCanvas::apply_zoom_to_frame()
 {
-    const double zoom = zoom_factor;
+    const double zoom = drawn_zoom;
     setFont(plot_font(label_size, zoom));
     // A hairline frame at 100 %, as QCustomPlot draws it; proportionally wider when zoomed.
     QPen frame_pen = frame_sizes.frame_pen;
@@ -202,7 +220,7 @@ void PlotCanvas::apply_zoom_to_frame()
     const std::array<QCPAxis*, 4> axes{xAxis, yAxis, xAxis2, yAxis2};
     for (std::size_t i = 0; i < axes.size(); ++i) {
         QCPAxis* axis = axes[i];
-        const bool labelled = axis == xAxis || axis == yAxis;
+        const bool labelled = axis == xAxis || axis == yAxis || (axis == yAxis2 && right_axis_shown);
         axis->setTickLabelFont(plot_font(label_size, zoom));
         axis->setLabelFont(plot_font(label_size, zoom));
         axis->setTickLengthOut(labelled ? scaled(tick_length, zoom) : 0);
@@ -211,29 +229,86 @@ void PlotCanvas::apply_zoom_to_frame()
         axis->setBasePen(frame_pen);
         axis->setTickPen(frame_pen);
     }
+    size_legend(zoom);
+}
+
+void PlotCanvas::size_legend(double zoom)
+{
     legend->setFont(plot_font(label_size, zoom));
     legend->setIconSize(scaled(frame_sizes.legend_icon.width(), zoom), scaled(frame_sizes.legend_icon.height(), zoom));
     legend->setIconTextPadding(scaled(frame_sizes.legend_icon_padding, zoom));
     const QMargins& margins = frame_sizes.legend_margins;
     legend->setMargins(QMargins(scaled(margins.left(), zoom), scaled(margins.top(), zoom),
                                 scaled(margins.right(), zoom), scaled(margins.bottom(), zoom)));
+    for (int i = 0; i < legend->itemCount(); ++i) {
+        legend->item(i)->setFont(legend->font());
+    }
 }
 
-void PlotCanvas::set_box_margins(QSize size)
+void PlotCanvas::fit_legend(bool crowded)
 {
-    // A right-hand scale needs room for its tick labels and caption.
-    const double right = shown.right_axis ? margin_right_scaled : margin_right;
-    axisRect()->setMargins(QMargins(qRound(margin_left * size.width()), qRound(margin_top * size.height()),
-                                    qRound(right * size.width()), qRound(margin_bottom * size.height())));
+    // A legend never takes more than about half the box's width or height: when zoomed on a
+    // small canvas its entries are drawn smaller rather than over the curves.
+    if (legend_shrunk) {
+        size_legend(drawn_zoom);
+        legend_shrunk = false;
+    }
+    if (!crowded) {
+        return;
+    }
+    const QSizeF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF()).size();
+    const QSize wanted = legend->minimumOuterSizeHint();
+    if (box.isEmpty() || wanted.isEmpty() || legend->itemCount() == 0) {
+        return;
+    }
+    const double ratio = std::min({1.0, 0.5 * box.width() / wanted.width(), 0.45 * box.height() / wanted.height()});
+    const double zoom = std::max(smallest_fitted_zoom, std::floor(drawn_zoom * ratio * 20.0) / 20.0);
+    if (ratio < 1.0 && zoom < drawn_zoom) {
+        size_legend(zoom);
+        legend_shrunk = true;
+    }
+}
+
+FrameTexts PlotCanvas::frame_texts() const
+{
+    // Measured in the fonts drawn now; fit_frame scales them to the zoom asked for.
+    int title_height = 0;
+    if (!shown.title.isEmpty()) {
+        title_height = QFontMetrics(plot_font(title_size, drawn_zoom)).height();
+    }
+    FrameTexts texts{frame_room(xAxis, yAxis, title_height, int(std::lround(to_pixels(title_pad, drawn_zoom))))};
+    if (right_axis_shown) {
+        texts.needed.setRight(std::max(texts.needed.right(), right_scale_room(yAxis2)));
+    }
+    return texts;
+}
+
+bool PlotCanvas::fit_frame(QSize size)
+{
+    FrameTexts texts = frame_texts();
+    const double scale = zoom_factor / drawn_zoom;
+    const auto scaled_up = [scale](int pixels) { return int(std::ceil(pixels * scale)); };
+    const FrameTexts asked{QMargins(scaled_up(texts.needed.left()), scaled_up(texts.needed.top()),
+                                    scaled_up(texts.needed.right()), scaled_up(texts.needed.bottom()))};
+    const double zoom = fitting_zoom(zoom_factor, size, asked, std::min(smallest_fitted_zoom, zoom_factor));
+    const bool changed = zoom != drawn_zoom;
+    if (changed) {
+        drawn_zoom = zoom;
+        apply_zoom_to_frame();
+        texts = frame_texts();
+    }
+    axisRect()->setMargins(box_margins(size, texts.needed));
+    return changed;
 }
 
 void PlotCanvas::resizeEvent(QResizeEvent* event)
 {
-    const QSize size = event->size();
-    set_box_margins(size);
+    const bool rezoomed = fit_frame(event->size());
     QCustomPlot::resizeEvent(event);
-    if (shown.equal_scale) {
-        draw_shown();  // the widened range depends on the plot box's shape
+    // The texts and marks are made at the zoom drawn; an equal scale's widened range
+    // depends on the plot box's shape.
+    if ((rezoomed || shown.equal_scale) && !event->size().isEmpty()) {
+        draw_shown();
     }
 }
 
@@ -250,8 +325,9 @@ void PlotCanvas::paintEvent(QPaintEvent*)
     if (hasFocus()) {
         painter.setAntialiasing(false);
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), focus_frame_width));
-        painter.drawRect(QRectF(rect()).adjusted(1.0, 1.0, -1.0, -1.0));
+        painter.setPen(QPen(palette().color(QPalette::Highlight), focus_width));
+        const double inset = focus_width / 2.0;
+        painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
     }
 }
 
@@ -289,11 +365,8 @@ void PlotCanvas::keyPressEvent(QKeyEvent* event)
 
 void PlotCanvas::focusOutEvent(QFocusEvent* event)
 {
+    // The keyboard cursor stays: it is read while a slider is dragged; Escape or Ctrl+K hide it.
     QCustomPlot::focusOutEvent(event);
-    // A menu or another window taking the focus for a while gives it back to the plot.
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
-        cursor->focus_lost();
-    }
 }
 
 void PlotCanvas::replot_cursor()
@@ -321,6 +394,14 @@ void PlotCanvas::replot_cursor()
     update(dirty);
 }
 
+void PlotCanvas::set_focus_frame_width(double pixels)
+{
+    if (pixels != focus_width) {
+        focus_width = pixels;
+        update();
+    }
+}
+
 void PlotCanvas::set_cursor_curve(Eigen::ArrayXd x, Eigen::ArrayXd y, ReadoutSource readout)
 {
     cursor->set_curve(std::move(x), std::move(y), std::move(readout));
@@ -328,7 +409,11 @@ void PlotCanvas::set_cursor_curve(Eigen::ArrayXd x, Eigen::ArrayXd y, ReadoutSou
 
 void PlotCanvas::show_keyboard_cursor()
 {
-    if (!cursor->shown()) {
+    if (const std::optional<Eigen::Index> at = cursor->current_sample()) {
+        if (!cursor->keyboard_shown()) {
+            cursor->show_at(cursor->sample_x(*at), CursorOverlay::Kind::keyboard);
+        }
+    } else {
         cursor->show_in_middle();
     }
 }
@@ -354,14 +439,14 @@ void PlotCanvas::add_graph(const QList<QPointF>& points, const QPen& pen, const 
 
 void PlotCanvas::add_marker(const PointMarker& marker)
 {
-    auto* item = new SceneMarkerItem(this, marker, zoom_factor);
+    auto* item = new SceneMarkerItem(this, marker, drawn_zoom);
     item->setLayer(marker_layer);
     if (!marker.label.isEmpty()) {
         // An empty graph carries the legend entry, in draw order with the traces.
         QCPGraph* entry = addGraph();
         entry->setLineStyle(QCPGraph::lsNone);
         entry->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, marker.colour, marker.colour,
-                                               to_pixels(marker.size, zoom_factor)));
+                                               to_pixels(marker.size, drawn_zoom)));
         entry->setName(marker.label);
         entry->addToLegend();
     }
@@ -386,10 +471,10 @@ void PlotCanvas::add_cross(const CrossMarker& marker)
     QCPGraph* graph = addGraph();
     graph->setLayer(marker_layer);
     graph->setLineStyle(QCPGraph::lsNone);
-    QPen pen(marker.colour, to_pixels(marker.width, zoom_factor));
+    QPen pen(marker.colour, to_pixels(marker.width, drawn_zoom));
     pen.setCapStyle(Qt::RoundCap);
     graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCross, pen, Qt::NoBrush,
-                                           to_pixels(marker.size, zoom_factor)));
+                                           to_pixels(marker.size, drawn_zoom)));
     graph->setData({marker.at.x()}, {marker.at.y()}, true);
 }
 
@@ -412,7 +497,6 @@ void PlotCanvas::apply_equal_scale()
 void PlotCanvas::show_right_axis(const std::optional<RightAxis>& axis)
 {
     right_axis_shown = axis.has_value();
-    set_box_margins(size());
     // Unlinked while it has a scale of its own; linked again, it follows the left axis.
     const auto follow = qOverload<const QCPRange&>(&QCPAxis::setRange);
     const auto changed = qOverload<const QCPRange&>(&QCPAxis::rangeChanged);
@@ -433,9 +517,7 @@ void PlotCanvas::show_right_axis(const std::optional<RightAxis>& axis)
     const bool labelled = axis.has_value();
     yAxis2->setTicks(labelled);
     yAxis2->setTickLabels(labelled);
-    yAxis2->setTickLengthOut(labelled ? scaled(tick_length, zoom_factor) : 0);
-    yAxis2->setTickLabelFont(plot_font(label_size, zoom_factor));
-    yAxis2->setLabelFont(plot_font(label_size, zoom_factor));
+    yAxis2->setTickLengthOut(labelled ? scaled(tick_length, drawn_zoom) : 0);
 }
 
 void PlotCanvas::take_overlay_entries()
@@ -451,7 +533,7 @@ void PlotCanvas::add_overlay(const PlotOverlay& overlay)
     std::vector<QPen> pens;
     if (overlay.traces_beneath) {
         for (const Trace& trace : *overlay.traces_beneath) {
-            pens.push_back(scene_pen(trace.colour, trace.style, trace.width, trace.opacity, zoom_factor));
+            pens.push_back(scene_pen(trace.colour, trace.style, trace.width, trace.opacity, drawn_zoom));
         }
     }
     // The entries follow the scene's, in trace order; new traces or pens get new entries.
@@ -473,13 +555,62 @@ void PlotCanvas::add_overlay(const PlotOverlay& overlay)
     }
     traces_beneath->set_traces(overlay.traces_beneath, std::move(pens));
     for (const PointMarker& marker : overlay.markers) {
-        auto* item = new SceneMarkerItem(this, marker, zoom_factor);
+        auto* item = new SceneMarkerItem(this, marker, drawn_zoom);
         item->setLayer(marker_layer);
     }
     for (const Text& text : overlay.texts) {
-        auto* item = new SceneTextItem(this, text, QPointF(), zoom_factor);
+        auto* item = new SceneTextItem(this, text, QPointF(), drawn_zoom);
+        item->set_movable(true);
         item->setLayer(text_layer);
     }
+}
+
+Qt::Alignment PlotCanvas::legend_corner() const
+{
+    const PlotScene& scene = shown;
+    const QRectF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF());
+    if (box.isEmpty() || !(scene.x_max > scene.x_min) || !(scene.y_max > scene.y_min)) {
+        return Qt::AlignBottom | Qt::AlignRight;
+    }
+    const auto pixel = [&](QPointF at) {
+        return QPointF(box.left() + (at.x() - scene.x_min) / (scene.x_max - scene.x_min) * box.width(),
+                       box.bottom() - (at.y() - scene.y_min) / (scene.y_max - scene.y_min) * box.height());
+    };
+    Ink ink;
+    // A few hundred points a curve tell where it runs.
+    constexpr qsizetype points_per_curve = 400;
+    const auto add_trace = [&](const QList<QPointF>& points) {
+        const qsizetype step = std::max<qsizetype>(1, points.size() / points_per_curve);
+        for (qsizetype i = 0; i < points.size(); i += step) {
+            ink.points.push_back(pixel(points[i]));
+            ink.weights.push_back(1);
+        }
+    };
+    // A text weighs as much as a long stretch of curve.
+    constexpr int text_weight = 400;
+    const auto add_text = [&](const Text& text) {
+        ink.points.push_back(text.coordinates == Coordinates::data
+                                 ? pixel(text.anchor)
+                                 : QPointF(box.left() + text.anchor.x() * box.width(),
+                                           box.bottom() - text.anchor.y() * box.height()));
+        ink.weights.push_back(text_weight);
+    };
+    for (const Element& element : scene.elements) {
+        if (const Trace* trace = std::get_if<Trace>(&element)) {
+            add_trace(trace->points);
+        } else if (const Text* text = std::get_if<Text>(&element)) {
+            add_text(*text);
+        }
+    }
+    if (shown_overlay.traces_beneath) {
+        for (const Trace& trace : *shown_overlay.traces_beneath) {
+            add_trace(trace.points);
+        }
+    }
+    for (const Text& text : shown_overlay.texts) {
+        add_text(text);
+    }
+    return least_ink_corner(box, legend->minimumOuterSizeHint(), to_pixels(5.0, drawn_zoom), ink);
 }
 
 void PlotCanvas::render(const PlotScene& scene, const PlotOverlay& overlay)
@@ -492,7 +623,24 @@ void PlotCanvas::render(const PlotScene& scene, const PlotOverlay& overlay)
 void PlotCanvas::draw_shown()
 {
     const PlotScene& scene = shown;
-    const double zoom = zoom_factor;
+    // The ranges and captions first: the room around the box depends on their texts.
+    xAxis->setRange(scene.x_min, scene.x_max);
+    yAxis->setRange(scene.y_min, scene.y_max);
+    xAxis->setLabel(scene.x_label);
+    yAxis->setLabel(scene.y_label);
+    if (scene.right_axis || right_axis_shown) {
+        show_right_axis(scene.right_axis);
+    }
+    (void)fit_frame(size());
+    if (scene.equal_scale) {
+        // Widening can change the tick labels and so the room around the box: fit twice.
+        apply_equal_scale();
+        (void)fit_frame(size());
+        xAxis->setRange(scene.x_min, scene.x_max);
+        yAxis->setRange(scene.y_min, scene.y_max);
+        apply_equal_scale();
+    }
+    const double zoom = drawn_zoom;
     // The buffer's pixel ratio is otherwise fixed when the widget is made; follow the screen.
     if (bufferDevicePixelRatio() != devicePixelRatioF()) {
         setBufferDevicePixelRatio(devicePixelRatioF());
@@ -532,18 +680,6 @@ void PlotCanvas::draw_shown()
             },
             element);
     }
-    add_overlay(shown_overlay);
-
-    xAxis->setRange(scene.x_min, scene.x_max);
-    yAxis->setRange(scene.y_min, scene.y_max);
-    if (scene.equal_scale) {
-        apply_equal_scale();
-    }
-    if (scene.right_axis || right_axis_shown) {
-        show_right_axis(scene.right_axis);
-    }
-    xAxis->setLabel(scene.x_label);
-    yAxis->setLabel(scene.y_label);
     if (!scene.title.isEmpty()) {
         Text title;
         title.anchor = {0.5, 1.0};
@@ -555,6 +691,8 @@ void PlotCanvas::draw_shown()
         auto* item = new SceneTextItem(this, title, QPointF(0.0, -to_pixels(title_pad, zoom)), zoom);
         item->setLayer(text_layer);
     }
+    // After the scene's texts and the title: the added labels keep clear of them.
+    add_overlay(shown_overlay);
     const QPen grid_pen = scene_pen(grid_colour, LineStyle::dotted, grid_width, scene.grid_opacity, zoom);
     for (QCPAxis* axis : {xAxis, yAxis}) {
         axis->grid()->setVisible(scene.grid);
@@ -566,6 +704,12 @@ void PlotCanvas::draw_shown()
             axis->setVisible(scene.frame);
         }
     }
+    // With curves or marks added, the legend takes the corner where it hides the least;
+    // a plain scene keeps it lower right.
+    const bool crowded = shown_overlay.traces_beneath || !shown_overlay.texts.empty();
+    fit_legend(crowded);
+    axisRect()->insetLayout()->setInsetAlignment(
+        0, crowded && scene.legend ? legend_corner() : Qt::AlignBottom | Qt::AlignRight);
     replot(rpImmediateRefresh);
 }
 

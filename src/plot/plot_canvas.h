@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "plot/box_margins.h"
 #include "plot/cursor_overlay.h"
+#include "plot/label_placer.h"
 #include "plot/plot_overlay.h"
 #include "plot/plot_scene.h"
 
@@ -23,6 +25,9 @@ public:
     static constexpr double min_zoom = 0.75;
     static constexpr double max_zoom = 2.5;
     static constexpr double zoom_step = 0.25;
+    /// Widths of the frame that shows the plot has the focus: normally, and for a projector.
+    static constexpr double focus_frame = 2.0;
+    static constexpr double wide_focus_frame = 4.0;
 
     explicit PlotCanvas(QWidget* parent = nullptr);
 
@@ -34,6 +39,8 @@ public:
     /// box stays.
     void set_zoom(double factor);
     [[nodiscard]] double zoom() const { return zoom_factor; }
+    /// The zoom texts are drawn at: zoom(), or less where the canvas cannot hold them.
+    [[nodiscard]] double drawn_text_zoom() const { return drawn_zoom; }
 
     /// Gives the data cursor the curve it reads: samples and readout. A shown cursor keeps
     /// its x and follows the new curve in the next replot (render() makes one).
@@ -47,6 +54,11 @@ public:
     /// Shows a keyboard cursor at the middle of the x range unless a cursor shows already.
     void show_keyboard_cursor();
     [[nodiscard]] const CursorOverlay& data_cursor() const { return *cursor; }
+    /// Every text of the last replot where it was drawn, and the added labels left out for
+    /// want of room.
+    [[nodiscard]] const LabelPlacer& text_placement() const { return placer; }
+    void set_focus_frame_width(double pixels);
+    [[nodiscard]] double focus_frame_width() const { return focus_width; }
 
 signals:
     /// The data cursor appeared or disappeared.
@@ -71,8 +83,6 @@ private:
     void add_cross(const CrossMarker& marker);
     /// Widens the x or y range so that a unit is as long on both axes.
     void apply_equal_scale();
-    /// The plot box's margins for a canvas of `size`, as fractions of it.
-    void set_box_margins(QSize size);
     /// The right axis with a scale of its own, or (empty) back to an unlabelled mirror.
     void show_right_axis(const std::optional<RightAxis>& axis);
     bool right_axis_shown = false;
@@ -81,6 +91,15 @@ private:
     void draw_shown();
     /// Sizes of the axes and the legend that are not part of a scene.
     void apply_zoom_to_frame();
+    void size_legend(double zoom);
+    /// With curves or marks added, draws the legend smaller where it would cover too much of
+    /// the plot box.
+    void fit_legend(bool crowded);
+    /// Sets the zoom drawn at `size` and the plot box margins for it; true when the zoom changed.
+    bool fit_frame(QSize size);
+    [[nodiscard]] FrameTexts frame_texts() const;
+    /// The plot box corner where the legend covers the fewest curve points and texts.
+    [[nodiscard]] Qt::Alignment legend_corner() const;
 
     /// Takes the entries of the traces beneath out of the legend, for the scene's to go first.
     void take_overlay_entries();
@@ -96,6 +115,10 @@ private:
 
     QCPLayer* marker_layer;
     double zoom_factor = 1.0;
+    double drawn_zoom = 1.0;
+    double focus_width = focus_frame;
+    bool legend_shrunk = false;
+    LabelPlacer placer;
     // The scene and overlay last given to render(), drawn again on a zoom change.
     PlotScene shown;
     PlotOverlay shown_overlay;

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/scene_text_item.h"
 
+#include "plot/label_placer.h"
 #include "plot/point_size.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace quorvane {
 
@@ -33,7 +37,8 @@ SceneTextItem::SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset
     : QCPAbstractItem(plot), text(text), offset(offset), zoom(zoom), position(createPosition(QLatin1String("anchor")))
 {
     font = plot->font();
-    font.setPixelSize(qRound(to_pixels(text.size, zoom)));
+    font_pixels = qRound(to_pixels(text.size, zoom));
+    font.setPixelSize(std::max(font_pixels, 1));
     font.setBold(text.bold);
     setClipToAxisRect(false);
     if (text.coordinates == Coordinates::box_fraction) {
@@ -46,42 +51,112 @@ SceneTextItem::SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset
     }
 }
 
-void SceneTextItem::draw(QCPPainter* painter)
+SceneTextItem::Layout SceneTextItem::layout() const
 {
     const QFontMetricsF metrics(font);
     const int flags = int(line_alignment(text.h_align)) | Qt::TextDontClip;
     const QRectF block = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), flags, text.text);
-    const QRectF local(0, 0, block.width(), block.height());
+    Layout l;
+    l.local = QRectF(0, 0, block.width(), block.height());
 
     // Screen y points down, so a counter-clockwise rotation is a negative angle.
-    QTransform rotation;
-    rotation.rotate(-text.rotation);
-    const QRectF extent = rotation.mapRect(local);
+    l.rotation.rotate(-text.rotation);
+    const QRectF extent = l.rotation.mapRect(l.local);
     double anchor_y = 0.0;
     switch (text.v_align) {
     case VAlign::top: anchor_y = extent.top(); break;
     case VAlign::bottom: anchor_y = extent.bottom(); break;
     case VAlign::baseline:
-        anchor_y = rotation.map(QPointF(0, local.bottom() - metrics.descent())).y();
+        anchor_y = l.rotation.map(QPointF(0, l.local.bottom() - metrics.descent())).y();
         break;
     }
     const QPointF alignment(horizontal_anchor(extent, text.h_align), anchor_y);
+    l.anchor = position->pixelPosition() + offset;
+    l.origin = l.anchor - alignment;
+    l.margin = text.box ? text.box->margin * font.pixelSize() : 0.0;
+    return l;
+}
 
+namespace {
+
+// The largest scale, at most 1, that keeps `extent` shrunk towards `anchor` inside `bounds`.
+double fitting_scale(const QRectF& extent, QPointF anchor, const QRectF& bounds)
+{
+    double scale = 1.0;
+    const auto limit = [&scale](double room, double reach) {
+        if (reach > room && reach > 0.0) {
+            scale = std::min(scale, std::max(room, 0.0) / reach);
+        }
+    };
+    limit(anchor.x() - bounds.left(), anchor.x() - extent.left());
+    limit(bounds.right() - anchor.x(), extent.right() - anchor.x());
+    limit(anchor.y() - bounds.top(), anchor.y() - extent.top());
+    limit(bounds.bottom() - anchor.y(), extent.bottom() - anchor.y());
+    return scale;
+}
+
+}  // namespace
+
+void SceneTextItem::place(LabelPlacer& placer)
+{
+    font.setPixelSize(std::max(font_pixels, 1));
+    Layout l = layout();
+    const auto extent_of = [](const Layout& at) {
+        return at.rotation.mapRect(at.local.adjusted(-at.margin, -at.margin, at.margin, at.margin))
+            .translated(at.origin);
+    };
+    if (!movable) {
+        const double scale = fitting_scale(extent_of(l), l.anchor, placer.bounds());
+        if (scale < 1.0) {
+            font.setPixelSize(std::max(int(std::floor(font_pixels * scale)), 1));
+            l = layout();
+        }
+    }
+    const QRectF drawn = extent_of(l);
+    shift = QPointF();
+    left_out = false;
+    if (!movable) {
+        placer.add_fixed(text.text, drawn);
+    } else if (const std::optional<QPointF> found = placer.place(text.text, drawn)) {
+        shift = *found;
+    } else {
+        left_out = true;
+    }
+}
+
+void SceneTextItem::draw(QCPPainter* painter)
+{
+    if (left_out) {
+        return;  // no room: the Characteristics block lists the value
+    }
+    const Layout l = layout();
+    const QPointF origin = l.origin + shift;
+    const double height = l.local.height();
+    // Moved off its mark by more than a line and a half: a thin line leads back to it.
+    if (std::hypot(shift.x(), shift.y()) > 1.5 * height) {
+        const QRectF moved = l.rotation.mapRect(l.local).translated(origin);
+        const QPointF near(std::clamp(l.anchor.x(), moved.left(), moved.right()),
+                           std::clamp(l.anchor.y(), moved.top(), moved.bottom()));
+        painter->setPen(QPen(text.colour, to_pixels(0.5, zoom)));
+        painter->drawLine(l.anchor, near);
+    }
+
+    const int flags = int(line_alignment(text.h_align)) | Qt::TextDontClip;
     painter->save();
-    painter->translate(position->pixelPosition() + offset - alignment);
-    painter->setTransform(rotation, true);
+    painter->translate(origin);
+    painter->setTransform(l.rotation, true);
     if (text.box) {
-        const double margin = text.box->margin * to_pixels(text.size, zoom);
+        const double margin = l.margin;
         const double radius = text.box->rounded ? margin : 0.0;
         painter->setOpacity(text.box->opacity);
         painter->setPen(QPen(text.box->edge, to_pixels(1.0, zoom)));
         painter->setBrush(text.box->fill);
-        painter->drawRoundedRect(local.adjusted(-margin, -margin, margin, margin), radius, radius);
+        painter->drawRoundedRect(l.local.adjusted(-margin, -margin, margin, margin), radius, radius);
         painter->setOpacity(1.0);
     }
     painter->setFont(font);
     painter->setPen(text.colour);
-    painter->drawText(local, flags, text.text);
+    painter->drawText(l.local, flags, text.text);
     painter->restore();
 }
 

@@ -7,6 +7,8 @@
 
 namespace quorvane {
 
+class LabelPlacer;
+
 /// Draws one scene text: aligned on its rotated extent, optional square or rounded
 /// box with its own opacity, never clipped to the axis rect.
 class SceneTextItem : public QCPAbstractItem {
@@ -17,15 +19,35 @@ public:
 
     double selectTest(const QPointF&, bool, QVariant* = nullptr) const override { return -1; }
 
+    /// A movable text takes the place a LabelPlacer gives it, with a leader line back to its
+    /// anchor when moved far, or is left out when there is none; a fixed one stays at its anchor.
+    void set_movable(bool can_move) { movable = can_move; }
+    /// Reports the text to `placer` at the current layout; a movable one takes its answer. A
+    /// fixed one too large for the placer's bounds at its anchor is drawn smaller to fit.
+    void place(LabelPlacer& placer);
+
 protected:
     void draw(QCPPainter* painter) override;
 
 private:
     Text text;
     QFont font;
+    int font_pixels = 0;  // at the zoom; a text that would leave the canvas is drawn smaller
     QPointF offset;
     double zoom;
     QCPItemPosition* position;
+    bool movable = false;
+    QPointF shift;          // from its anchored place, as placed
+    bool left_out = false;  // no room found
+
+    struct Layout {
+        QPointF anchor;      // pixels
+        QPointF origin;      // of the unrotated text block, before any shift
+        QRectF local;        // the text block
+        QTransform rotation;
+        double margin = 0.0;  // of the box
+    };
+    [[nodiscard]] Layout layout() const;
 };
 
 }  // namespace quorvane

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/trace_graph.h"
 
+#include "plot/raster_stroke.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -93,6 +96,79 @@ std::vector<int> vertices_to_keep(const std::vector<QPointF>& polyline, double t
     return kept;
 }
 
+std::vector<int> column_extremes(const std::vector<QPointF>& polyline, double column_width)
+{
+    const int count = int(polyline.size());
+    std::vector<int> kept;
+    kept.reserve(std::size_t(std::min(count, 4096)));
+    int first = -1;  // the run's first vertex, -1 between runs
+    int lowest = 0;
+    int highest = 0;
+    double low_y = 0.0;
+    double high_y = 0.0;
+    // The run's column, [left, right): compared, not divided, for each vertex.
+    double left = 0.0;
+    double right = 0.0;
+    const auto close_run = [&](int last) {
+        // The four in index order, each once.
+        std::array<int, 4> run{first, lowest, highest, last};
+        std::sort(run.begin(), run.end());
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            if (i == 0 || run[i] != run[i - 1]) {
+                kept.push_back(run[i]);
+            }
+        }
+        first = -1;
+    };
+    for (int i = 0; i < count; ++i) {
+        const double x = polyline[std::size_t(i)].x();
+        const double y = polyline[std::size_t(i)].y();
+        if (first >= 0 && x >= left && x < right && std::isfinite(y)) {
+            if (y < low_y) {
+                low_y = y;
+                lowest = i;
+            } else if (y > high_y) {
+                high_y = y;
+                highest = i;
+            }
+            continue;
+        }
+        if (first >= 0) {
+            close_run(i - 1);
+        }
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            kept.push_back(i);
+            continue;
+        }
+        first = lowest = highest = i;
+        low_y = high_y = y;
+        left = std::floor(x / column_width) * column_width;
+        right = left + column_width;
+    }
+    if (first >= 0) {
+        close_run(count - 1);
+    }
+    return kept;
+}
+
+std::vector<int> vertices_to_draw(const std::vector<QPointF>& polyline, double tolerance, double column_width)
+{
+    if (!(column_width > 0.0)) {
+        return vertices_to_keep(polyline, tolerance);
+    }
+    const std::vector<int> extremes = column_extremes(polyline, column_width);
+    std::vector<QPointF> reduced;
+    reduced.reserve(extremes.size());
+    for (int index : extremes) {
+        reduced.push_back(polyline[std::size_t(index)]);
+    }
+    std::vector<int> kept = vertices_to_keep(reduced, tolerance);
+    for (int& index : kept) {
+        index = extremes[std::size_t(index)];
+    }
+    return kept;
+}
+
 TraceGraph::TraceGraph(QCPAxis* key_axis, QCPAxis* value_axis) : QCPGraph(key_axis, value_axis)
 {
     setAdaptiveSampling(false);
@@ -124,10 +200,33 @@ void TraceGraph::getOptimizedLineData(QVector<QCPGraphData>* line_data,
             pixels.push_back(coordsToPixels(it->key, it->value));
         }
     }
-    const double tolerance = tolerance_in_device_pixels / mParentPlot->bufferDevicePixelRatio();
+    // Vector output can be enlarged at will: only the tolerance applies there.
+    const double scale = device_scale > 0.0 ? device_scale : mParentPlot->bufferDevicePixelRatio();
+    const double column_width = device_scale > 0.0 ? 1.0 / device_scale : 0.0;
     line_data->clear();
-    for (int index : vertices_to_keep(pixels, tolerance)) {
+    for (int index : vertices_to_draw(pixels, tolerance_in_device_pixels / scale, column_width)) {
         line_data->append(*(begin + index));
+    }
+}
+
+void TraceGraph::draw(QCPPainter* painter)
+{
+    const QTransform transform = painter->deviceTransform();
+    device_scale = painter->modes().testFlag(QCPPainter::pmVectorized)
+                       ? 0.0
+                       : std::max({std::hypot(transform.m11(), transform.m12()), std::hypot(transform.m21(), transform.m22()),
+                                   1.0});
+    QCPGraph::draw(painter);
+}
+
+void TraceGraph::drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const
+{
+    if (painter->pen().style() == Qt::NoPen || painter->pen().color().alpha() == 0) {
+        return;
+    }
+    applyDefaultAntialiasingHint(painter);
+    if (!stroke_polyline_on_image(*painter, lines.constData(), int(lines.size()))) {
+        drawPolyline(painter, lines);
     }
 }
 

@@ -5,8 +5,11 @@
 #include "io/csv_export.h"
 #include "io/figure_export.h"
 #include "io/metrics_json.h"
+#include "io/number_text.h"
 #include "lesson/mode_catalogue.h"
 #include "lesson/redraw_cycle.h"
+
+#include <QFileInfo>
 
 namespace quorvane {
 
@@ -16,7 +19,7 @@ std::optional<QString> open_scenario_file(UniversalSystemApp& app, const QString
     if (!parsed.scenario) {
         return parsed.error;
     }
-    app.apply(*parsed.scenario);
+    app.record_step(QStringLiteral("Open ") + escape_controls(QFileInfo(path).fileName()), [&app, &parsed] { app.apply(*parsed.scenario); });
     return std::nullopt;
 }
 
@@ -35,10 +38,10 @@ QByteArray data_csv(const UniversalSystemApp& app)
     std::vector<CsvColumn> pins;
     if (app.phase_shown() && is_frequency_response(app.current_mode())) {
         pins.push_back({QStringLiteral("phase_deg"),
-                        phase_curve(app.last_curve().x, app.slider_value(QStringLiteral("zeta"))), false});
+                        phase_curve(app.last_curve().x, app.slider_value(QStringLiteral("zeta"))), {}, "phase_deg"});
     }
     for (const Pin& pin : app.pinned_curves()) {
-        pins.push_back({pin.label, pin.y});
+        pins.push_back({pin.label, pin.y, pin.parameters, {}});
     }
     return csv_bytes(app.current_mode(), app.slider_values(), app.last_curve(), pins);
 }
@@ -51,7 +54,8 @@ std::optional<QString> export_data_file(const UniversalSystemApp& app, const QSt
 QString metrics_json(const UniversalSystemApp& app)
 {
     // The poles are listed while the pole map shows: scripts ask for them with --pole-map.
-    return metrics_json(app.current_mode(), app.slider_values(), app.last_curve(), app.pole_map_shown());
+    return metrics_json(app.current_mode(), app.slider_values(), app.last_curve(), app.pinned_curves(),
+                        app.pole_map_shown());
 }
 
 }  // namespace quorvane

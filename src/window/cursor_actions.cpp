@@ -22,15 +22,18 @@ QAction* add_cursor_actions(UniversalSystemApp& app)
          QStringLiteral("Read values off the curve; arrow keys move the cursor, Escape hides it"),
          QStringLiteral("show_cursor"), true},
         menu);
-    QObject::connect(show, &QAction::triggered, canvas, [canvas](bool checked) {
-        if (checked) {
+    // Toggles the keyboard cursor: a hover cursor under the pointer becomes one where it is.
+    QObject::connect(show, &QAction::triggered, canvas, [canvas, show] {
+        if (canvas->keyboard_cursor_shown()) {
+            canvas->hide_cursor();
+        } else {
             canvas->setFocus(Qt::ShortcutFocusReason);
             canvas->show_keyboard_cursor();
-        } else {
-            canvas->hide_cursor();
         }
+        show->setChecked(canvas->keyboard_cursor_shown());
     });
-    QObject::connect(canvas, &PlotCanvas::cursor_visibility_changed, show, &QAction::setChecked);
+    QObject::connect(canvas, &PlotCanvas::cursor_visibility_changed, show,
+                     [canvas, show] { show->setChecked(canvas->keyboard_cursor_shown()); });
     return show;
 }
 

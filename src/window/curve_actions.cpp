@@ -39,11 +39,11 @@ CurveActions add_curve_actions(UniversalSystemApp& app)
                               {QStringLiteral("Pin Current Curve"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
                                QStringLiteral("Keep the current curve on the plot for comparison"),
                                QStringLiteral("pin_current_curve")},
-                              menu, [&app] { app.pin_current_curve(); });
+                              menu, [&app] { app.record_step(QStringLiteral("Pin Curve"), [&app] { app.pin_current_curve(); }); });
     actions.clear = make_action(root,
                                 {QStringLiteral("Clear Pinned Curves"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
                                  QStringLiteral("Remove every pinned curve"), QStringLiteral("clear_pinned_curves")},
-                                menu, [&app] { app.clear_pins(); });
+                                menu, [&app] { app.record_step(QStringLiteral("Clear Pinned Curves"), [&app] { app.clear_pins(); }); });
     actions.clear->setEnabled(false);
     menu->addSeparator();
     actions.characteristics =
@@ -54,7 +54,10 @@ CurveActions add_curve_actions(UniversalSystemApp& app)
                     menu);
     // Toggled, not triggered: the window also sets it when a scenario is opened.
     QObject::connect(actions.characteristics, &QAction::toggled, root,
-                     [&app](bool shown) { app.set_characteristics_shown(shown); });
+                     [&app](bool shown) {
+                         app.record_step(shown ? QStringLiteral("Show Characteristics") : QStringLiteral("Hide Characteristics"),
+                                         [&app, shown] { app.set_characteristics_shown(shown); });
+                     });
     return actions;
 }
 

@@ -2,15 +2,18 @@
 #include "window/file_actions.h"
 
 #include "io/figure_export.h"
+#include "io/number_text.h"
 #include "window/app_files.h"
 #include "window/make_action.h"
 #include "window/save_plot_dialog.h"
 #include "window/universal_system_app.h"
+#include "window/window_settings.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMenu>
@@ -22,19 +25,34 @@ namespace {
 
 const QString scenario_filter = QStringLiteral("Scenarios (*.json);;All files (*)");
 
-// The folder and name last used, so each dialog starts where the user was.
+// The folder and name last used, so each dialog starts where the user was (the folder also
+// in a later run).
 struct Places {
-    QString scenario = QDir::home().filePath(QStringLiteral("scenario.json"));
-    QString plot = QDir::home().filePath(QStringLiteral("plot.png"));
-    QString data = QDir::home().filePath(QStringLiteral("data.csv"));
+    QString scenario = remembered_path(QStringLiteral("scenario"), QDir::home().filePath(QStringLiteral("scenario.json")));
+    QString plot = remembered_path(QStringLiteral("plot"), QDir::home().filePath(QStringLiteral("plot.png")));
+    QString data = remembered_path(QStringLiteral("data"), QDir::home().filePath(QStringLiteral("data.csv")));
 };
 
-void report(UniversalSystemApp& app, const QString& title, const std::optional<QString>& error)
+}  // namespace
+
+QString message_sentence(const QString& error, const QString& path)
+{
+    // A message that starts with the file's name keeps the name as it is spelt.
+    const QString name = escape_controls(QFileInfo(path).fileName());
+    // Paths from the file system may hold control characters too.
+    QString sentence = escape_controls(error);
+    if (!sentence.isEmpty() && (name.isEmpty() || !sentence.startsWith(name))) {
+        sentence[0] = sentence[0].toUpper();
+    }
+    return sentence + u'.';
+}
+
+namespace {
+
+void report(UniversalSystemApp& app, const QString& title, const std::optional<QString>& error, const QString& path)
 {
     if (error) {
-        QString sentence = *error;
-        sentence[0] = sentence[0].toUpper();
-        QMessageBox::warning(app.main_window(), title, sentence + u'.');
+        QMessageBox::warning(app.main_window(), title, message_sentence(*error, path));
     }
 }
 
@@ -58,8 +76,14 @@ void install_file_actions(UniversalSystemApp& app)
         const QString path = QFileDialog::getOpenFileName(root, QStringLiteral("Open Scenario"), places->scenario,
                                                           scenario_filter);
         if (!path.isEmpty()) {
-            places->scenario = path;
-            report(app, QStringLiteral("Open Scenario"), open_scenario_file(app, path));
+            const std::optional<QString> error = open_scenario_file(app, path);
+            // Save Scenario suggests the file opened, never one that failed to open.
+            if (!error) {
+                places->scenario = path;
+                remember_path(QStringLiteral("scenario"), path);
+                add_recent_scenario(path);
+            }
+            report(app, QStringLiteral("Open Scenario"), error, path);
         }
     });
 
@@ -72,19 +96,24 @@ void install_file_actions(UniversalSystemApp& app)
                                                           scenario_filter);
         if (!path.isEmpty()) {
             places->scenario = path;
-            report(app, QStringLiteral("Save Scenario"), save_scenario_file(app, path));
+            remember_path(QStringLiteral("scenario"), path);
+            const std::optional<QString> error = save_scenario_file(app, path);
+            if (!error) add_recent_scenario(path);
+            report(app, QStringLiteral("Save Scenario"), error, path);
         }
     });
 
     QAction* save_plot = make_action(
         root, {QStringLiteral("Save &Plot As…"), {QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
-               QStringLiteral("Save the plot as PNG, SVG or PDF"), QStringLiteral("save_plot_as")},
+               QStringLiteral("Save the plot as PNG, SVG, PDF or JPEG"), QStringLiteral("save_plot_as")},
         app.file_menu());
     QObject::connect(save_plot, &QAction::triggered, root, [&app, root, places] {
         SavePlotDialog dialog(places->plot, root);
         if (dialog.exec() == QDialog::Accepted && !dialog.path().isEmpty()) {
             places->plot = dialog.path();
-            report(app, QStringLiteral("Save Plot As"), save_plot_file(app, dialog.path(), dialog.png_scale()));
+            remember_path(QStringLiteral("plot"), dialog.path());
+            report(app, QStringLiteral("Save Plot As"), save_plot_file(app, dialog.path(), dialog.png_scale()),
+                   dialog.path());
         }
     });
 
@@ -103,7 +132,8 @@ void install_file_actions(UniversalSystemApp& app)
                                                           QStringLiteral("CSV files (*.csv);;All files (*)"));
         if (!path.isEmpty()) {
             places->data = path;
-            report(app, QStringLiteral("Export Data"), export_data_file(app, path));
+            remember_path(QStringLiteral("data"), path);
+            report(app, QStringLiteral("Export Data"), export_data_file(app, path), path);
         }
     });
 

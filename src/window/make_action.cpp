@@ -5,16 +5,16 @@
 
 namespace quorvane {
 
-QAction* make_action(QObject* owner, const ActionSpec& spec, QMenu* menu)
+QAction* make_action(QObject* owner, const ActionText& text, QMenu* menu)
 {
-    auto* action = new QAction(spec.text, owner);
-    action->setShortcuts(spec.shortcuts);
-    if (!spec.tip.isEmpty()) {
-        action->setStatusTip(spec.tip);
-        action->setToolTip(spec.tip);
+    auto* action = new QAction(text.label, owner);
+    action->setShortcuts(text.shortcuts);
+    if (!text.tip.isEmpty()) {
+        action->setStatusTip(text.tip);
+        action->setToolTip(text.tip);
     }
-    action->setObjectName(spec.name);
-    action->setCheckable(spec.checkable);
+    action->setObjectName(text.name);
+    action->setCheckable(text.checkable);
     if (menu != nullptr) {
         menu->addAction(action);
     }

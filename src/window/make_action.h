@@ -14,8 +14,8 @@ class QMenu;
 
 namespace quorvane {
 
-struct ActionSpec {
-    QString text;                   // with '&' before the mnemonic; screen readers read it without
+struct ActionText {
+    QString label;                  // with '&' before the mnemonic; screen readers read it without
     QList<QKeySequence> shortcuts;  // the first is the one menus show
     QString tip;                    // status bar and tooltip
     QString name;                   // object name, for tests and lookups
@@ -23,14 +23,14 @@ struct ActionSpec {
 };
 
 /// A new action owned by `owner` (the main window), appended to `menu` unless it is null.
-[[nodiscard]] QAction* make_action(QObject* owner, const ActionSpec& spec, QMenu* menu);
+[[nodiscard]] QAction* make_action(QObject* owner, const ActionText& text, QMenu* menu);
 
 /// The same, with `on_triggered` called on every trigger (with the checked state when it
 /// takes a bool), in `owner`'s context.
 template <typename Slot>
-QAction* make_action(QObject* owner, const ActionSpec& spec, QMenu* menu, Slot&& on_triggered)
+QAction* make_action(QObject* owner, const ActionText& text, QMenu* menu, Slot&& on_triggered)
 {
-    QAction* action = make_action(owner, spec, menu);
+    QAction* action = make_action(owner, text, menu);
     QObject::connect(action, &QAction::triggered, owner, std::forward<Slot>(on_triggered));
     return action;
 }

@@ -3,6 +3,7 @@
 
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvane {
@@ -40,6 +41,18 @@ void PanelSplitter::set_split(int first, int second)
     }
 }
 
+void PanelSplitter::set_first_share_limit(double share)
+{
+    if (share == first_share_limit) {
+        return;
+    }
+    first_share_limit = share;
+    if (reference_first >= 0 && !reference_pending && count() == 2) {
+        QResizeEvent again(size(), size());
+        resizeEvent(&again);
+    }
+}
+
 void PanelSplitter::resizeEvent(QResizeEvent* event)
 {
     if (count() != 2 || reference_pending || reference_first < 0) {
@@ -53,7 +66,10 @@ void PanelSplitter::resizeEvent(QResizeEvent* event)
     // Computed from the reference, not from the last widths, so that many small resizes
     // (dragging the window's edge) add up to the same split as one large one.
     const int total = contentsRect().width() - handleWidth();
-    const int first = reference_first + int(std::lround((total - reference_total) * first_share));
+    int first = reference_first + int(std::lround((total - reference_total) * first_share));
+    if (first_share_limit < 1.0) {
+        first = std::min(first, int(first_share_limit * total));
+    }
     // setSizes lays the panes out in the new geometry (and keeps their minimum widths).
     setSizes({first, total - first});
 }

@@ -15,6 +15,9 @@ public:
 
     /// Sets the pane widths (first, second); as laid out, they are the reference for later resizes.
     void set_split(int first, int second);
+    /// Caps the first pane at `share` of the panes' width (1: no cap); lifting the cap gives
+    /// back the split the reference makes.
+    void set_first_share_limit(double share);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -26,6 +29,7 @@ private:
     int reference_first = -1;
     int reference_total = 0;
     bool reference_pending = false;  // set_split's widths are not laid out yet
+    double first_share_limit = 1.0;
 };
 
 }  // namespace quorvane

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/save_plot_dialog.h"
 
+#include "io/number_text.h"
 #include "window/file_actions.h"
 
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -18,8 +20,21 @@ namespace quorvane {
 
 namespace {
 
-const QStringList suffixes{"png", "svg", "pdf"};
-const QStringList format_names{"PNG image (*.png)", "SVG drawing (*.svg)", "PDF document (*.pdf)"};
+const QStringList suffixes{"png", "svg", "pdf", "jpg"};
+const QStringList format_names{"PNG image (*.png)", "SVG drawing (*.svg)", "PDF document (*.pdf)",
+                               "JPEG image (*.jpg *.jpeg)"};
+
+// The type an extension names (any case), or -1.
+int type_of(const QString& suffix)
+{
+    const QString lower = suffix.toLower();
+    return lower == u"jpeg" ? int(suffixes.indexOf(QStringLiteral("jpg"))) : int(suffixes.indexOf(lower));
+}
+
+bool is_raster(int index)
+{
+    return suffixes[index] == u"png" || suffixes[index] == u"jpg";
+}
 
 }  // namespace
 
@@ -59,13 +74,13 @@ SavePlotDialog::SavePlotDialog(const QString& path, QWidget* parent) : QDialog(p
     QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
 
-    const int chosen = suffixes.indexOf(QFileInfo(path).suffix().toLower());
+    const int chosen = type_of(QFileInfo(path).suffix());
     format_choice->setCurrentIndex(chosen < 0 ? 0 : chosen);
-    scale_choice->setEnabled(format_choice->currentIndex() == 0);
+    scale_choice->setEnabled(is_raster(format_choice->currentIndex()));
     QObject::connect(format_choice, &QComboBox::currentIndexChanged, this, &SavePlotDialog::on_format_chosen);
     // A typed extension chooses the type too.
     QObject::connect(path_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const int typed = suffixes.indexOf(QFileInfo(text).suffix().toLower());
+        const int typed = type_of(QFileInfo(text).suffix());
         if (typed >= 0) {
             format_choice->setCurrentIndex(typed);
         }
@@ -74,12 +89,33 @@ SavePlotDialog::SavePlotDialog(const QString& path, QWidget* parent) : QDialog(p
 
 QString SavePlotDialog::path() const
 {
-    // A name without one of the three extensions gets the chosen type's.
+    // A name without an extension gets the chosen type's; any other is kept, and refused
+    // by path_problem() unless it is one of the types.
     const QString text = path_edit->text();
-    if (text.isEmpty() || suffixes.contains(QFileInfo(text).suffix().toLower())) {
+    if (text.isEmpty() || !QFileInfo(text).suffix().isEmpty()) {
         return text;
     }
     return text + u'.' + suffixes[format_choice->currentIndex()];
+}
+
+std::optional<QString> SavePlotDialog::path_problem() const
+{
+    const QString suffix = QFileInfo(path()).suffix();
+    if (path().isEmpty() || type_of(suffix) >= 0) {
+        return std::nullopt;
+    }
+    return QStringLiteral("%1: unknown file type \".%2\"; allowed: .png, .svg, .pdf, .jpg, .jpeg")
+        .arg(QFileInfo(path()).fileName(), suffix);
+}
+
+void SavePlotDialog::accept()
+{
+    if (const std::optional<QString> problem = path_problem()) {
+        QMessageBox::warning(this, windowTitle(), escape_controls(*problem) + u'.');
+        path_edit->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 int SavePlotDialog::png_scale() const
@@ -96,16 +132,16 @@ void SavePlotDialog::browse()
         return;
     }
     path_edit->setText(chosen);
-    const int index = suffixes.indexOf(QFileInfo(chosen).suffix().toLower());
+    const int index = type_of(QFileInfo(chosen).suffix());
     format_choice->setCurrentIndex(index >= 0 ? index : int(format_names.indexOf(filter)));
 }
 
 // The type follows the extension: choosing a type rewrites it.
 void SavePlotDialog::on_format_chosen(int index)
 {
-    scale_choice->setEnabled(index == 0);
+    scale_choice->setEnabled(is_raster(index));
     const QFileInfo info(path_edit->text());
-    if (info.suffix().toLower() != suffixes[index]) {
+    if (type_of(info.suffix()) != index) {
         const QString base = info.suffix().isEmpty() ? path_edit->text() : path_edit->text().chopped(info.suffix().size() + 1);
         path_edit->setText(base + u'.' + suffixes[index]);
     }

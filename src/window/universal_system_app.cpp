@@ -25,6 +25,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace quorvane {
@@ -50,6 +51,23 @@ QVBoxLayout* column(QWidget* widget, int horizontal_margin = 0, int vertical_mar
     return layout;
 }
 
+// The live curve's column, then one per pin in its colour, on the live curve's samples.
+std::vector<CharacteristicColumn> pin_columns(const QString& mode, const SliderValues& values,
+                                              const CurveSamples& curve, std::vector<CharacteristicRow> live,
+                                              const std::vector<Pin>& pins)
+{
+    std::vector<CharacteristicColumn> columns{{QStringLiteral("Live"), QColor(0, 0, 0), std::move(live)}};
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        SliderValues pinned = values;
+        for (const auto& [key, value] : pins[i].parameters) {
+            pinned[key] = value;
+        }
+        columns.push_back({QStringLiteral("Pin %1").arg(i + 1), pins[i].colour,
+                           mode_characteristics(mode, pinned, CurveSamples{curve.x, pins[i].y})});
+    }
+    return columns;
+}
+
 }  // namespace
 
 UniversalSystemApp::UniversalSystemApp(QMainWindow* root) : root(root), system_mode(first_order)
@@ -71,9 +89,23 @@ UniversalSystemApp::UniversalSystemApp(QMainWindow* root) : root(root), system_m
     QVBoxLayout* layout = column(central);
     build_top_bar(central);
 
-    auto* panes = new PanelSplitter(central);
+    panes = new PanelSplitter(central);
     panes->setChildrenCollapsible(false);
-    panes->addWidget(build_controls());
+    // The panel scrolls when its content is taller than the window leaves it, so that neither
+    // zoom nor the characteristics block raise the window's minimum size. It never scrolls
+    // sideways: sliders wider than the pane would show their handles out of true, so a wide
+    // table is cut at the pane's edge instead.
+    auto* panel_scroller = new QScrollArea(panes);
+    panel_scroller->setObjectName(QStringLiteral("panel_scroller"));
+    panel_scroller->setFrameShape(QFrame::NoFrame);
+    panel_scroller->setWidgetResizable(true);
+    panel_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    panel_scroller->setFocusPolicy(Qt::NoFocus);  // Tab goes to the widgets in it, which it scrolls to
+    QWidget* controls = build_controls();
+    controls->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    controls->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    panel_scroller->setWidget(controls);
+    panes->addWidget(panel_scroller);
     auto* plot_pane = new QFrame(panes);
     canvas = new PlotCanvas(plot_pane);
     canvas->resize(figure_width, figure_height);
@@ -120,8 +152,11 @@ void UniversalSystemApp::build_top_bar(QWidget* parent)
     prompt->setBuddy(mode_menu);
     // Every choice rebuilds, the current mode included.
     QObject::connect(mode_menu, &QComboBox::activated, mode_menu, [this](int index) {
-        system_mode = mode_menu->itemText(index);
-        on_mode_change(system_mode);
+        const QString mode = mode_menu->itemText(index);
+        record_step(QStringLiteral("Mode ") + mode, [this, mode] {
+            system_mode = mode;
+            on_mode_change(system_mode);
+        });
     });
     row->addWidget(prompt);
     row->addWidget(mode_menu);
@@ -220,6 +255,23 @@ void UniversalSystemApp::create_slider(const QString& label, const QString& key,
     sliders[key] = slider;
     slider->set_value(vinit);
     layout->addWidget(slider);
+    for (const auto& hook : slider_hooks) {
+        hook(key, slider);
+    }
+}
+
+void UniversalSystemApp::on_slider_added(std::function<void(const QString&, DoubleSlider*)> hook)
+{
+    slider_hooks.push_back(std::move(hook));
+}
+
+void UniversalSystemApp::record_step(const QString& step, const std::function<void()>& change)
+{
+    if (step_recorder) {
+        step_recorder(step, change);
+    } else {
+        change();
+    }
 }
 
 void UniversalSystemApp::on_mode_change(const QString& mode)
@@ -344,10 +396,17 @@ void UniversalSystemApp::update_plot()
         overlay.traces_beneath = pins.traces(redraw->curve.x);
     }
     if (show_characteristics) {
-        const QString block =
-            characteristics_text(characteristics_with_marks(system_mode, values, redraw->curve, &overlay));
-        characteristics_display->setText(block);
-        characteristics_display->setAccessibleDescription(block);
+        std::vector<CharacteristicRow> rows = characteristics_with_marks(system_mode, values, redraw->curve, &overlay);
+        if (pins.empty()) {
+            const QString block = characteristics_text(rows);
+            characteristics_display->setText(block);
+            characteristics_display->setAccessibleDescription(block);
+        } else {
+            const CharacteristicsTable table =
+                characteristics_table(pin_columns(system_mode, values, redraw->curve, std::move(rows), pins.pins()));
+            characteristics_display->setText(table.rich);
+            characteristics_display->setAccessibleDescription(table.plain);
+        }
     }
     // A shown cursor follows the new curve within the render's replot.
     canvas->set_cursor_curve(redraw->curve.x, redraw->curve.y,

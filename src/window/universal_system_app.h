@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -24,6 +25,7 @@ class QWidget;
 namespace quorvane {
 
 class DoubleSlider;
+class PanelSplitter;
 class PoleMapDock;
 struct Scenario;
 class PlotCanvas;
@@ -80,6 +82,8 @@ public:
     [[nodiscard]] QWidget* panel() const { return slider_frame; }
     [[nodiscard]] QLabel* info_label() const { return info_display; }
     [[nodiscard]] PlotCanvas* plot_canvas() const { return canvas; }
+    /// The panel and the plot side by side.
+    [[nodiscard]] PanelSplitter* panel_splitter() const { return panes; }
     [[nodiscard]] QMainWindow* main_window() const { return root; }
 
     /// Pins the current mode's parameter values (no-op when already pinned) and redraws.
@@ -116,6 +120,14 @@ public:
     [[nodiscard]] QMenu* curves_menu() const { return menu_curves; }
     [[nodiscard]] QMenu* help_menu() const { return menu_help; }
 
+    /// Calls `hook` with every slider the panel gets from now on, once it is made and set.
+    void on_slider_added(std::function<void(const QString& key, DoubleSlider* slider)> hook);
+    /// A change the user makes to the mode, the pins, the characteristics or by opening a
+    /// scenario: run through the recorder when one is set (the undo history), else directly.
+    using StepRecorder = std::function<void(const QString& step, const std::function<void()>& change)>;
+    void set_step_recorder(StepRecorder recorder) { step_recorder = std::move(recorder); }
+    void record_step(const QString& step, const std::function<void()>& change);
+
     /// Presentation mode and zoom.
     [[nodiscard]] ViewActions* view_actions() const { return view; }
     /// Scales the fonts of the mode bar and the panel, the panel rebuilt per mode included.
@@ -143,6 +155,7 @@ private:
     QString info_var;
     QLabel* info_display = nullptr;
     PlotCanvas* canvas = nullptr;
+    PanelSplitter* panes = nullptr;
     std::map<QString, DoubleSlider*> sliders;
     PlotScene scene;
     CurveSamples curve;
@@ -157,6 +170,8 @@ private:
     QMenu* menu_help = nullptr;
     ViewActions* view = nullptr;
     double panel_scale = 1.0;
+    std::vector<std::function<void(const QString&, DoubleSlider*)>> slider_hooks;
+    StepRecorder step_recorder;
     // Focusable widgets after the sliders (buttons under the information label, the plot).
     std::vector<QWidget*> focus_tail;
     PoleMapDock* pole_dock = nullptr;

@@ -3,6 +3,7 @@
 
 #include "plot/plot_canvas.h"
 #include "window/make_action.h"
+#include "window/panel_splitter.h"
 #include "window/universal_system_app.h"
 
 #include <QAction>
@@ -49,6 +50,8 @@ ViewActions::ViewActions(UniversalSystemApp& app) : QObject(app.main_window()), 
     connect(zoom_out_action, &QAction::triggered, this, [this] { set_zoom(zoom() - PlotCanvas::zoom_step); });
     connect(actual_size_action, &QAction::triggered, this, [this] { set_zoom(1.0); });
     connect(escape_action, &QAction::triggered, this, [this] { escape(); });
+    // Escape hides a keyboard cursor wherever the focus is.
+    connect(app.plot_canvas(), &PlotCanvas::cursor_visibility_changed, this, [this] { update_enabled(); });
     update_enabled();
 }
 
@@ -78,14 +81,19 @@ void ViewActions::set_presentation(bool on)
         saved_state = root->windowState();
         saved_zoom = zoom();
         set_zoom(presentation_zoom);
+        app.panel_splitter()->set_first_share_limit(presentation_panel_share);
+        app.plot_canvas()->set_focus_frame_width(PlotCanvas::wide_focus_frame);
         root->setWindowState((saved_state & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
     } else {
+        // The zoom first: the sizes it asks for must not hold the window larger than before.
+        set_zoom(saved_zoom);
+        app.panel_splitter()->set_first_share_limit(1.0);
+        app.plot_canvas()->set_focus_frame_width(PlotCanvas::focus_frame);
         root->setWindowState(saved_state);
         // A maximized window takes its geometry from the screen; a normal one gets its own back.
         if (!(saved_state & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
             root->setGeometry(saved_geometry);
         }
-        set_zoom(saved_zoom);
     }
     // F11 toggles the action; Escape and code come here directly.
     presentation_action->setChecked(on);
@@ -94,24 +102,23 @@ void ViewActions::set_presentation(bool on)
 
 void ViewActions::escape()
 {
-    if (!in_presentation) {
-        return;
-    }
     // With the plot focused the canvas takes Escape itself while a cursor shows; this covers
-    // an Escape that reaches the window first.
+    // an Escape with the focus elsewhere (a slider just dragged).
     PlotCanvas* canvas = app.plot_canvas();
     if (canvas->keyboard_cursor_shown()) {
         canvas->hide_cursor();
         return;
     }
-    set_presentation(false);
+    if (in_presentation) {
+        set_presentation(false);
+    }
 }
 
 void ViewActions::update_enabled()
 {
     zoom_in_action->setEnabled(zoom() < PlotCanvas::max_zoom);
     zoom_out_action->setEnabled(zoom() > PlotCanvas::min_zoom);
-    escape_action->setEnabled(in_presentation);
+    escape_action->setEnabled(in_presentation || app.plot_canvas()->keyboard_cursor_shown());
 }
 
 }  // namespace quorvane

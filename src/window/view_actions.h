@@ -16,6 +16,8 @@ class ViewActions : public QObject {
     Q_OBJECT
 public:
     static constexpr double presentation_zoom = 1.75;
+    /// While presenting, the panel takes at most this share of the width.
+    static constexpr double presentation_panel_share = 0.3;
 
     /// Builds the actions, parented to the main window, and places them in the View menu.
     explicit ViewActions(UniversalSystemApp& app);
@@ -30,14 +32,14 @@ public:
     void set_presentation(bool on);
     [[nodiscard]] bool presenting() const { return in_presentation; }
 
-    /// Escape while presenting: hides the plot's keyboard cursor if it is shown, else leaves.
+    /// Escape: hides the plot's keyboard cursor if it is shown, else leaves presentation mode.
     void escape();
 
     QAction* presentation_action;
     QAction* zoom_in_action;
     QAction* zoom_out_action;
     QAction* actual_size_action;
-    QAction* escape_action;  // on the window only, enabled while presenting
+    QAction* escape_action;  // on the window only, enabled while presenting or a keyboard cursor shows
 
 private:
     void update_enabled();

@@ -7,11 +7,18 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <functional>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +50,30 @@ struct CommandLineTest : ::testing::Test {
                 const rlimit limit{1024, 1024};
                 setrlimit(RLIMIT_FSIZE, &limit);
             });
+        }
+        process.start(QStringLiteral(QUORVANE_EXECUTABLE), arguments);
+        EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(u' ').toStdString();
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    /// Runs quorvane as run() does, with `environment` added ("NAME=value") and `prepare`
+    /// applied to the process before it starts.
+    Outcome run_with(const QStringList& arguments, const QStringList& environment,
+                     const std::function<void(QProcess&)>& prepare = {}) const
+    {
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "SOURCE_DATE_EPOCH"}) {
+            variables.remove(QLatin1String(name));
+        }
+        for (const QString& setting : environment) {
+            variables.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+        }
+        process.setProcessEnvironment(variables);
+        if (prepare) {
+            prepare(process);
         }
         process.start(QStringLiteral(QUORVANE_EXECUTABLE), arguments);
         EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(u' ').toStdString();
@@ -95,8 +126,8 @@ const QString modes = QStringLiteral(
 
 const BadLine bad_lines[] = {
     {"unknown_option", {"--colour", "red", "--render", "p.png"},
-     "unknown option \"--colour\"; allowed: --open, --mode, --set, --pin, --characteristics, --render, --size, "
-     "--scale, --export-csv, --metrics, --help, --version"},
+     "unknown option \"--colour\"; allowed: --open, --mode, --set, --pin, --characteristics, --no-characteristics, "
+     "--render, --format, --size, --scale, --export-csv, --metrics, --save-scenario, --list-modes, --sweep, --frames, --help, --version"},
     {"missing_value", {"--render"}, "missing value after \"--render\"; see --help"},
     {"unknown_mode", {"--mode", "third", "--metrics"}, "unknown mode \"third\"; allowed: zero, first, second, "
                                                        "resonance, \"Zero Order\", \"First Order\", \"Second Order\", "
@@ -128,10 +159,11 @@ const BadLine bad_lines[] = {
     {"scale_below_one", {"--render", "p.png", "--scale", "0.5"},
      "--scale \"0.5\" is not allowed; give a number from 1 to 8"},
     {"scale_for_svg", {"--render", "p.svg", "--scale", "2"}, "--scale applies to PNG only; drop it or render a .png"},
-    {"unsupported_extension", {"--render", "p.jpg"},
-     "--render \"p.jpg\": unsupported extension; allowed: .png, .svg, .pdf"},
+    {"unsupported_extension", {"--render", "p.bmp"},
+     "--render \"p.bmp\": unsupported extension; allowed: .png, .svg, .pdf, .jpg, .jpeg"},
+    {"gif_without_sweep", {"--render", "p.gif"}, "--render to a .gif needs --sweep KEY=FROM:TO"},
     {"two_actions", {"--render", "p.png", "--metrics"},
-     "give one of --render, --export-csv and --metrics, not several"},
+     "give one of --render, --export-csv, --metrics and --save-scenario, not several"},
     {"invalid_scenario", {"--open", "bad.json", "--render", "p.png"},
      "invalid scenario bad.json: unknown mode \"Fourth Order\"; allowed: \"Zero Order\", \"First Order\", "
      "\"Second Order\", \"Resonance (Freq Response)\""},
@@ -139,12 +171,35 @@ const BadLine bad_lines[] = {
     {"invalid_scenario_for_window", {"bad.json"},
      "invalid scenario bad.json: unknown mode \"Fourth Order\"; allowed: \"Zero Order\", \"First Order\", "
      "\"Second Order\", \"Resonance (Freq Response)\""},
-    {"missing_scenario", {"missing.json"}, "invalid scenario missing.json: cannot read it: No such file or directory"},
+    {"missing_scenario", {"missing.json"}, "cannot open missing.json: No such file or directory"},
     {"scenario_and_mode", {"--open", "bad.json", "--mode", "zero", "--metrics"},
      "give either a scenario or --mode, not both"},
-    {"set_without_mode", {"--set", "K=2", "--metrics"}, "--set goes with --mode M; a scenario holds its own values"},
+    {"set_without_mode", {"--set", "K=2", "--metrics"}, "--set goes with --mode M or a scenario, whose slider it sets"},
     {"size_without_render", {"--metrics", "--size", "400x300"}, "--size and --scale go with --render only"},
     {"mode_twice", {"--mode", "zero", "--mode", "first", "--metrics"}, "--mode is given 2 times; it is allowed once"},
+    {"empty_scenario_name", {"--open", "", "--metrics"}, "--open: the file name is empty"},
+    {"empty_output_name", {"--export-csv", ""}, "--export-csv: the file name is empty"},
+    {"folder_as_output", {"--export-csv", "."}, "--export-csv \".\" is a folder; give a file name"},
+    {"csv_named_png", {"--export-csv", "out.png"}, "--export-csv \"out.png\": the extension says PNG, but --export-csv "
+                                                   "writes CSV"},
+    {"scenario_named_csv", {"--save-scenario", "s.CSV"}, "--save-scenario \"s.CSV\": the extension says CSV, but "
+                                                         "--save-scenario writes JSON"},
+    {"format_contradicts_extension", {"--render", "p.png", "--format", "pdf"},
+     "--render \"p.png\": the extension says PNG, but --format says PDF"},
+    {"no_extension", {"--render", "plot"}, "--render \"plot\" has no extension; add .png, .svg, .pdf or .jpg, or give "
+                                           "--format"},
+    {"stdout_without_format", {"--render", "-"}, "--render - writes standard output; give --format png, svg, pdf or jpg"},
+    {"unknown_format", {"--render", "-", "--format", "gif"}, "--format \"gif\" is not allowed; give png, svg, pdf or jpg"},
+    {"format_without_render", {"--metrics", "--format", "png"}, "--format goes with --render only"},
+    {"more_pixels_than_an_image_holds", {"--render", "p.png", "--size", "10000x10000", "--scale", "8"},
+     "--size 10000x10000 at --scale 8: 80000x80000 pixels is too large an image; at most 536870911 pixels are "
+     "allowed (about 23170x23170)"},
+    {"number_too_large", {"--mode", "first", "--set", "tau=1e309", "--metrics"},
+     "--set: tau = 1e309 is out of range; allowed: 0.1 to 5"},
+    {"both_characteristics", {"--characteristics", "--no-characteristics", "--metrics"},
+     "give --characteristics or --no-characteristics, not both"},
+    {"control_characters_in_key", {"--mode", "second", "--set", "z\x1b[2J\neta=1", "--metrics"},
+     "--set: unknown key \"z\\u001B[2J\\neta\"; allowed: t_max, y_max, K, wn, zeta"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BadCommandLine, ::testing::ValuesIn(bad_lines),
@@ -268,6 +323,224 @@ TEST_F(CommandLineTest, HelpAndVersion)
                                "--scale", "--export-csv", "--metrics"}) {
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
     }
+}
+
+const QByteArray lesson = R"({"format": "quorvane-scenario", "version": 1, "mode": "second",
+  "values": {"zeta": 0.2, "wn": 4}, "pins": [{"zeta": 0.7}], "characteristics": true})";
+
+// Scenario files the reader refuses, with what it says about each.
+struct BadFile {
+    const char* name;
+    QByteArray bytes;
+    const char* message;  // after "quorvane: invalid scenario s.json: "
+};
+
+void PrintTo(const BadFile& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class BadScenarioFile : public CommandLineTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadScenarioFile, SaysWhatIsWrongInOneLine)
+{
+    write(QStringLiteral("s.json"), GetParam().bytes);
+    const Outcome result = run({"--open", "s.json", "--export-csv", "d.csv"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.toStdString(), "quorvane: invalid scenario s.json: " + std::string(GetParam().message) + "\n");
+    EXPECT_EQ(files(), QStringList{"s.json"});
+}
+
+const BadFile bad_files[] = {
+    {"repeated_key", R"({"format": "quorvane-scenario", "version": 1, "mode": "zero",
+ "values": {"K": 2, "K": 3}})",
+     "key \"K\" repeated at line 2, column 21; each key may appear once in an object"},
+    {"repeated_key_spelt_differently", R"({"format": "quorvane-scenario", "version": 1, "mode": "zero", "mod\u0065": "first"})",
+     "key \"mode\" repeated at line 1, column 63; each key may appear once in an object"},
+    {"empty", "  \n", "the file is empty; a scenario is one JSON object in UTF-8"},
+    {"utf16", QByteArray("\xFF\xFE{\0\"\0", 6), "the file is UTF-16 text; save it as UTF-8"},
+    {"number_too_large", R"({"format": "quorvane-scenario", "version": 1, "mode": "first", "values": {"tau": 1e309}})",
+     "the number 1e309 at line 1, column 82 is out of range; numbers must be finite"},
+    {"nul_and_escape_in_key", R"({"format": "quorvane-scenario", "version": 1, "mode": "zero", "values": {"K\u0000\u001b[2J": 1}})",
+     "values: unknown key \"K\\u0000\\u001B[2J\"; allowed: t_max, y_max, K"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BadScenarioFile, ::testing::ValuesIn(bad_files),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Short mode names work in files as on the command line; --set overrides the file and
+// --no-characteristics its characteristics; what --save-scenario writes reads back the same.
+TEST_F(CommandLineTest, SaveScenarioWritesWhatTheOptionsDescribe)
+{
+    write(QStringLiteral("lesson.json"), lesson);
+    const Outcome saved = run({"--open", "lesson.json", "--set", "zeta=0.3", "--no-characteristics",
+                               "--save-scenario", "out.json"});
+    ASSERT_EQ(saved.status, 0) << saved.err.toStdString();
+    EXPECT_EQ(read(QStringLiteral("out.json")),
+              "{\n  \"format\": \"quorvane-scenario\",\n  \"version\": 1,\n  \"mode\": \"Second Order\",\n"
+              "  \"values\": {\"t_max\": 10, \"y_max\": 2.5, \"K\": 1, \"wn\": 4, \"zeta\": 0.3},\n"
+              "  \"pins\": [\n    {\"K\": 1, \"wn\": 4, \"zeta\": 0.7}\n  ],\n  \"characteristics\": false\n}\n");
+    const Outcome again = run({"--open", "out.json", "--save-scenario", "-"});
+    ASSERT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out.toUtf8(), read(QStringLiteral("out.json")));
+}
+
+// "-" is standard output: nothing lands on disk, and each output is whole.
+TEST_F(CommandLineTest, DashWritesStandardOutput)
+{
+    const std::pair<QStringList, QString> cases[] = {
+        {{"--mode", "second", "--export-csv", "-"}, "# Quorvane 1.0.0\n# mode=Second Order\n"},
+        {{"--mode", "second", "--render", "-", "--format", "svg"}, "<?xml"},
+        {{"--mode", "zero", "--save-scenario", "-"}, "{\n  \"format\": \"quorvane-scenario\""},
+    };
+    for (const auto& [arguments, start] : cases) {
+        const Outcome result = run(arguments);
+        EXPECT_EQ(result.status, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.out.startsWith(start)) << arguments.join(u' ').toStdString();
+    }
+    EXPECT_EQ(files(), QStringList());
+}
+
+// A FIFO with a reader gets the data and stays a FIFO: never renamed over.
+TEST_F(CommandLineTest, WritesIntoAFifoInPlace)
+{
+    const QByteArray fifo = QFile::encodeName(path(QStringLiteral("pipe")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    QByteArray received;
+    std::thread reader([&fifo, &received] {
+        QFile pipe(QString::fromLocal8Bit(fifo));
+        if (pipe.open(QIODevice::ReadOnly)) {
+            received = pipe.readAll();
+        }
+    });
+    const Outcome result = run({"--mode", "first", "--export-csv", "pipe"});
+    reader.join();
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(received.startsWith("# Quorvane 1.0.0\n# mode=First Order\n"));
+    EXPECT_EQ(received.count('\n'), 6 + 1 + 10000);
+    struct stat status {};
+    ASSERT_EQ(::stat(fifo.constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
+              QStringList{"pipe"});
+}
+
+// A full or closed standard output is a failed write, not a success.
+TEST_F(CommandLineTest, FullOrClosedStandardOutputExitsWith1)
+{
+    const std::pair<std::function<void(QProcess&)>, const char*> cases[] = {
+        {[](QProcess& process) { process.setStandardOutputFile(QStringLiteral("/dev/full")); },
+         "quorvane: cannot write standard output: No space left on device\n"},
+        {[](QProcess& process) { process.setChildProcessModifier([] { ::close(STDOUT_FILENO); }); },
+         "quorvane: cannot write standard output: Bad file descriptor\n"},
+    };
+    for (const auto& [prepare, message] : cases) {
+        for (const QStringList& arguments : {QStringList{"--metrics"}, QStringList{"--export-csv", "-"}}) {
+            const Outcome result = run_with(arguments, {}, prepare);
+            EXPECT_EQ(result.status, 1) << arguments.join(u' ').toStdString();
+            EXPECT_EQ(result.err, QLatin1String(message));
+        }
+    }
+}
+
+// The scenario read is never an output, under any of its names; it stays as it was.
+TEST_F(CommandLineTest, RefusesToWriteOverTheScenarioItReads)
+{
+    write(QStringLiteral("lesson.json"), lesson);
+    ASSERT_EQ(::link(QFile::encodeName(path("lesson.json")).constData(),
+                     QFile::encodeName(path("hard.csv")).constData()), 0);
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("lesson.json")), path(QStringLiteral("soft.png"))));
+    const QStringList outputs[] = {{"--export-csv", "lesson.json"}, {"--save-scenario", "./lesson.json"},
+                                   {"--export-csv", "hard.csv"}, {"--render", "soft.png"}};
+    for (const QStringList& output : outputs) {
+        const Outcome result = run(QStringList{"--open", "lesson.json"} + output);
+        EXPECT_EQ(result.status, 2) << output.join(u' ').toStdString();
+        EXPECT_EQ(result.err, QStringLiteral("quorvane: %1 \"%2\" is the scenario being read; write to another file\n")
+                                  .arg(output[0], output[1]));
+    }
+    EXPECT_EQ(read(QStringLiteral("lesson.json")), lesson);
+}
+
+TEST_F(CommandLineTest, ListModesAndHelpTellKeysRangesAndStatuses)
+{
+    const Outcome modes = run({"--list-modes"});
+    EXPECT_EQ(modes.status, 0);
+    for (const char* line : {"zero (\"Zero Order\")\n", "second (\"Second Order\")\n",
+                             "  zeta   0 to 2       initial 0.4   Damping ratio ζ\n",
+                             "  tau    0.1 to 5     initial 1     Time constant τ (s)\n",
+                             "  t_max  1.5 to 5     initial 2.5   Frequency ratio axis limit ω/ωn\n"}) {
+        EXPECT_TRUE(modes.out.contains(QString::fromUtf8(line))) << line;
+    }
+    const Outcome help = run({"--help"});
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--list-modes shows every mode's keys")));
+    EXPECT_TRUE(help.out.endsWith(QStringLiteral("Exit status:\n  0  success\n  1  the output could not be written, or "
+                                                 "there is no display for the window\n  2  bad input: nothing is "
+                                                 "written\n")));
+}
+
+// Without a display the window says so in one line; the files are made offscreen even when
+// the environment names a display platform.
+TEST_F(CommandLineTest, NoDisplay)
+{
+    for (const QStringList& environment : {QStringList{}, QStringList{"QT_QPA_PLATFORM=xcb"}}) {
+        const Outcome window = run_with({"--mode", "second"}, environment);
+        EXPECT_EQ(window.status, 1);
+        EXPECT_EQ(window.err, QStringLiteral("quorvane: no display: run it under a desktop session, or use "
+                                             "--render/--export-csv/--metrics\n"));
+        const Outcome metrics = run_with({"--mode", "second", "--metrics"}, environment);
+        EXPECT_EQ(metrics.status, 0) << metrics.err.toStdString();
+    }
+}
+
+TEST_F(CommandLineTest, JpegByItsExtensionOrByFormat)
+{
+    ASSERT_EQ(run({"--mode", "second", "--render", "p.JPEG", "--scale", "2"}).status, 0);
+    EXPECT_TRUE(read(QStringLiteral("p.JPEG")).startsWith("\xFF\xD8\xFF"));
+    const Outcome piped = run({"--mode", "second", "--render", "-", "--format", "jpg"});
+    ASSERT_EQ(piped.status, 0);
+    EXPECT_EQ(files(), QStringList{"p.JPEG"});
+}
+
+// Every content stream of a PDF, inflated.
+QList<QByteArray> pdf_streams(const QByteArray& pdf)
+{
+    QList<QByteArray> streams;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+        const qsizetype begin = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        if (end < 0 || pdf.mid(at - 3, 3) == "end") {
+            continue;
+        }
+        // qUncompress wants the expected size first; it grows its buffer past a low guess.
+        QByteArray framed("\0\0\x10\0", 4);
+        framed += pdf.mid(begin, end - begin);
+        streams << qUncompress(framed);
+    }
+    return streams;
+}
+
+// Axes and ticks at their real width, not hairlines; SOURCE_DATE_EPOCH makes the bytes repeat.
+TEST_F(CommandLineTest, PdfLineWidthsAndReproducibleBytes)
+{
+    const QStringList arguments{"--mode", "second", "--characteristics", "--pin", "zeta=1", "--render"};
+    const QStringList epoch{"SOURCE_DATE_EPOCH=1700000000"};
+    ASSERT_EQ(run_with(arguments + QStringList{"a.pdf"}, epoch).status, 0);
+    ASSERT_EQ(run_with(arguments + QStringList{"b.pdf"}, epoch).status, 0);
+    const QByteArray pdf = read(QStringLiteral("a.pdf"));
+    EXPECT_EQ(pdf, read(QStringLiteral("b.pdf")));
+    EXPECT_TRUE(pdf.contains("/CreationDate (D:20231114221320"));
+    const QList<QByteArray> streams = pdf_streams(pdf);
+    ASSERT_FALSE(streams.isEmpty());
+    // A line width is "N w"; 0 is a hairline.
+    static const QRegularExpression width_operator(QStringLiteral("(?:^|\\s)([0-9.]+) w\\s"));
+    QStringList widths;
+    for (const QByteArray& stream : streams) {
+        for (const QRegularExpressionMatch& match : width_operator.globalMatch(QString::fromLatin1(stream))) {
+            widths << match.captured(1);
+        }
+    }
+    EXPECT_FALSE(widths.isEmpty());
+    EXPECT_FALSE(widths.contains(QStringLiteral("0"))) << widths.join(u' ').toStdString();
 }
 
 }  // namespace

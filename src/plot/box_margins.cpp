@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plot/box_margins.h"
+
+#include <qcustomplot.h>
+
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvane {
+
+namespace {
+
+// Plot box margins as fractions of the canvas size: where the box sits while texts fit.
+constexpr double margin_left = 0.125;
+constexpr double margin_right = 0.1;
+constexpr double margin_top = 0.12;
+constexpr double margin_bottom = 0.11;
+// Between a text and the canvas edge.
+constexpr int edge_gap = 2;
+
+struct TickTexts {
+    int widest = 0;
+    int height = 0;
+};
+
+TickTexts tick_texts(QCPAxis* axis)
+{
+    QVector<double> ticks;
+    QVector<QString> labels;
+    axis->ticker()->generate(axis->range(), axis->parentPlot()->locale(), axis->numberFormat().at(0),
+                             axis->numberPrecision(), ticks, nullptr, &labels);
+    const QFontMetrics metrics(axis->tickLabelFont());
+    TickTexts texts;
+    for (const QString& label : std::as_const(labels)) {
+        texts.widest = std::max(texts.widest, metrics.horizontalAdvance(label));
+    }
+    texts.height = metrics.height();
+    return texts;
+}
+
+int caption_room(QCPAxis* axis)
+{
+    if (axis->label().isEmpty()) {
+        return 0;
+    }
+    return axis->labelPadding() + QFontMetrics(axis->labelFont()).height();
+}
+
+}  // namespace
+
+QMargins frame_room(QCPAxis* x_axis, QCPAxis* y_axis, int title_height, int title_gap)
+{
+    const TickTexts x_ticks = tick_texts(x_axis);
+    const TickTexts y_ticks = tick_texts(y_axis);
+    const int left = y_axis->tickLengthOut() + y_axis->tickLabelPadding() + y_ticks.widest + caption_room(y_axis);
+    const int bottom = x_axis->tickLengthOut() + x_axis->tickLabelPadding() + x_ticks.height + caption_room(x_axis);
+    // The last x tick label is centred on the box's right edge; the top y tick label on its top.
+    const int right = (x_ticks.widest + 1) / 2;
+    const int top = std::max(title_height > 0 ? title_height + title_gap : 0, (y_ticks.height + 1) / 2);
+    // QCustomPlot draws the axis captions at the margin's outer edge: exactly this room.
+    return {left, top + edge_gap, right + edge_gap, bottom};
+}
+
+int right_scale_room(QCPAxis* axis)
+{
+    return axis->tickLengthOut() + axis->tickLabelPadding() + tick_texts(axis).widest + caption_room(axis) + edge_gap;
+}
+
+QMargins box_margins(QSize canvas, const QMargins& needed)
+{
+    QMargins margins(qRound(margin_left * canvas.width()), qRound(margin_top * canvas.height()),
+                     qRound(margin_right * canvas.width()), qRound(margin_bottom * canvas.height()));
+    // A canvas too small for its texts even at the smallest zoom keeps a box to draw in.
+    if (needed.left() + needed.right() <= canvas.width() / 2) {
+        margins.setLeft(std::max(margins.left(), needed.left()));
+        margins.setRight(std::max(margins.right(), needed.right()));
+    }
+    if (needed.top() + needed.bottom() <= canvas.height() / 2) {
+        margins.setTop(std::max(margins.top(), needed.top()));
+        margins.setBottom(std::max(margins.bottom(), needed.bottom()));
+    }
+    return margins;
+}
+
+double fitting_zoom(double zoom, QSize canvas, const FrameTexts& texts, double floor)
+{
+    if (canvas.isEmpty()) {
+        return zoom;
+    }
+    double ratio = 1.0;
+    const auto limit = [&ratio](double room, double need) {
+        if (need > 0.0) {
+            ratio = std::min(ratio, room / need);
+        }
+    };
+    limit(0.5 * canvas.width(), texts.needed.left() + texts.needed.right());
+    limit(0.5 * canvas.height(), texts.needed.top() + texts.needed.bottom());
+    if (ratio >= 1.0) {
+        return zoom;
+    }
+    // Pixel font sizes round: a step below the exact ratio, in twentieths.
+    const double fitted = std::floor(zoom * ratio * 0.97 * 20.0) / 20.0;
+    return std::clamp(fitted, floor, zoom);
+}
+
+}  // namespace quorvane

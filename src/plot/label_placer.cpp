@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plot/label_placer.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quorvane {
+
+namespace {
+
+// Between two labels, and between a label and the canvas edge.
+constexpr double gap = 2.0;
+
+bool clear_of(const QRectF& rect, const std::vector<QRectF>& taken)
+{
+    const QRectF padded = rect.adjusted(-gap, -gap, gap, gap);
+    return std::none_of(taken.begin(), taken.end(), [&padded](const QRectF& other) { return padded.intersects(other); });
+}
+
+}  // namespace
+
+std::optional<QPointF> free_shift(const QRectF& preferred, const QRectF& bounds, const std::vector<QRectF>& taken)
+{
+    const QRectF inside = bounds.adjusted(gap, gap, -gap, -gap);
+    const double w = preferred.width() + gap;
+    const double h = preferred.height() + gap;
+    // Up and down by whole and half heights first, then sideways by half and whole widths.
+    constexpr std::array<double, 9> rows{0.0, -1.0, 1.0, -0.5, 0.5, -2.0, 2.0, -3.0, 3.0};
+    constexpr std::array<double, 5> columns{0.0, -0.5, 0.5, -1.0, 1.0};
+    std::vector<QPointF> shifts;
+    for (double column : columns) {
+        for (double row : rows) {
+            shifts.emplace_back(column * w, row * h);
+        }
+    }
+    std::stable_sort(shifts.begin(), shifts.end(), [](const QPointF& a, const QPointF& b) {
+        return a.x() * a.x() + a.y() * a.y() < b.x() * b.x() + b.y() * b.y();
+    });
+    for (const QPointF& shift : shifts) {
+        const QRectF moved = preferred.translated(shift);
+        if (inside.contains(moved) && clear_of(moved, taken)) {
+            return shift;
+        }
+    }
+    return std::nullopt;
+}
+
+void LabelPlacer::reset(const QRectF& bounds)
+{
+    limits = bounds;
+    taken.clear();
+    texts.clear();
+    omitted.clear();
+}
+
+void LabelPlacer::add_fixed(const QString& text, const QRectF& extent)
+{
+    taken.push_back(extent);
+    if (!text.isEmpty()) {
+        texts.push_back({text, extent, false});
+    }
+}
+
+std::optional<QPointF> LabelPlacer::place(const QString& text, const QRectF& preferred)
+{
+    const std::optional<QPointF> shift = free_shift(preferred, limits, taken);
+    if (!shift) {
+        omitted.push_back(text);
+        return std::nullopt;
+    }
+    const QRectF extent = preferred.translated(*shift);
+    taken.push_back(extent);
+    texts.push_back({text, extent, true});
+    return shift;
+}
+
+}  // namespace quorvane
+
+namespace quorvane {
+
+Qt::Alignment least_ink_corner(const QRectF& box, const QSizeF& legend, double inset, const Ink& ink)
+{
+    // Lower right first: it wins every tie.
+    constexpr std::array<Qt::Alignment::Int, 4> corners{
+        Qt::AlignBottom | Qt::AlignRight, Qt::AlignTop | Qt::AlignRight, Qt::AlignBottom | Qt::AlignLeft,
+        Qt::AlignTop | Qt::AlignLeft};
+    Qt::Alignment best = Qt::AlignBottom | Qt::AlignRight;
+    long fewest = -1;
+    for (const Qt::Alignment::Int corner : corners) {
+        const double x = (corner & Qt::AlignRight) ? box.right() - inset - legend.width() : box.left() + inset;
+        const double y = (corner & Qt::AlignBottom) ? box.bottom() - inset - legend.height() : box.top() + inset;
+        const QRectF covered(QPointF(x, y), legend);
+        long count = 0;
+        for (std::size_t i = 0; i < ink.points.size(); ++i) {
+            if (covered.contains(ink.points[i])) {
+                count += ink.weights.empty() ? 1 : ink.weights[i];
+            }
+        }
+        if (fewest < 0 || count < fewest) {
+            fewest = count;
+            best = Qt::Alignment(corner);
+        }
+    }
+    return best;
+}
+
+}  // namespace quorvane

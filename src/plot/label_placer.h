@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the texts of one replot went, so that the labels added to a scene (the marks of the
+// characteristics) stay clear of one another, of the scene's own texts and of the legend.
+#pragma once
+
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace quorvane {
+
+/// Of the shifts of `preferred` tried (none first, then farther ones in order of distance,
+/// up to a few text heights or a width), the first that keeps it inside `bounds` and clear
+/// of every rectangle of `taken`; empty when none does.
+[[nodiscard]] std::optional<QPointF> free_shift(const QRectF& preferred, const QRectF& bounds,
+                                                const std::vector<QRectF>& taken);
+
+class LabelPlacer {
+public:
+    /// A text as drawn: its extent in canvas pixels, box included.
+    struct Drawn {
+        QString text;
+        QRectF extent;
+        bool added = false;  // a label that may move, rather than a text at its fixed anchor
+    };
+
+    /// Forgets the last replot's texts; labels are kept inside `bounds`.
+    void reset(const QRectF& bounds);
+    /// A text at its own anchor, or the legend: labels keep clear of it.
+    void add_fixed(const QString& text, const QRectF& extent);
+    /// Where a label wanting `preferred` goes: the shift to draw it at, or empty when it has
+    /// no room (it is then left out, and listed in left_out()).
+    [[nodiscard]] std::optional<QPointF> place(const QString& text, const QRectF& preferred);
+
+    [[nodiscard]] const QRectF& bounds() const { return limits; }
+    [[nodiscard]] const std::vector<Drawn>& drawn() const { return texts; }
+    [[nodiscard]] const std::vector<QString>& left_out() const { return omitted; }
+
+private:
+    QRectF limits;
+    std::vector<QRectF> taken;
+    std::vector<Drawn> texts;
+    std::vector<QString> omitted;
+};
+
+}  // namespace quorvane
+
+namespace quorvane {
+
+/// Of the plot box's four corners, the one where a legend of `legend` size (inset by
+/// `inset` pixels) covers the fewest `ink` points, each counted `weight` times; lower right
+/// on a tie. Points are canvas pixels.
+struct Ink {
+    std::vector<QPointF> points;
+    std::vector<int> weights;  // empty: one each
+};
+[[nodiscard]] Qt::Alignment least_ink_corner(const QRectF& box, const QSizeF& legend, double inset, const Ink& ink);
+
+}  // namespace quorvane

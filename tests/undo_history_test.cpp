@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app_fixture.h"
+#include "io/atomic_write.h"
+#include "io/scenario.h"
+#include "window/app_files.h"
+#include "window/curve_actions.h"
+#include "window/double_slider.h"
+#include "window/edit_actions.h"
+#include "window/undo_history.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+#include <functional>
+
+namespace quorvane {
+namespace {
+
+using testing::AppFixture;
+
+// Everything a step may change, as the user sees it.
+struct Shown {
+    Scenario state;
+    QString info;
+    QString characteristics;
+    PlotScene scene;
+    bool operator==(const Shown&) const = default;
+};
+
+struct Undoing : AppFixture {
+    EditActions edit{*app};
+    qint64 now = 0;
+
+    Undoing()
+    {
+        edit.history().clock = [this] { return now; };
+    }
+    Shown shown() const
+    {
+        return {app->scenario(), app->info_text(), app->characteristics_label()->text(), app->last_scene()};
+    }
+    DoubleSlider* slider(const char* key) const { return app->slider_registry().at(QString::fromLatin1(key)); }
+    QUndoStack& stack() const { return *edit.history().stack(); }
+    void drag(const char* key, int position)
+    {
+        DoubleSlider* s = slider(key);
+        s->setSliderDown(true);
+        s->setSliderPosition(position / 2);
+        s->setSliderPosition(position);
+        s->setSliderDown(false);
+    }
+};
+
+struct StepCase {
+    const char* name;
+    std::function<void(Undoing&)> setup;  // not recorded: the history is emptied after it
+    std::function<void(Undoing&)> step;
+};
+
+class UndoStep : public Undoing, public ::testing::WithParamInterface<StepCase> {};
+
+// Each step is one entry; undo brings back exactly what showed before it, redo what after.
+TEST_P(UndoStep, IsOneStepThatUndoesAndRedoesExactly)
+{
+    GetParam().setup(*this);
+    stack().clear();
+    const Shown before = shown();
+    GetParam().step(*this);
+    const Shown after = shown();
+    ASSERT_NE(after, before);
+    ASSERT_EQ(stack().count(), 1);
+    edit.undo_action->trigger();
+    EXPECT_EQ(shown(), before);
+    edit.redo_action->trigger();
+    EXPECT_EQ(shown(), after);
+    edit.undo_action->trigger();
+    EXPECT_EQ(shown(), before);
+}
+
+const auto second_with_pin = [](Undoing& t) {
+    t.choose_mode(second_order);
+    t.app->set_slider_value(QStringLiteral("zeta"), 0.25);
+    t.app->pin_current_curve();
+    t.app->set_slider_value(QStringLiteral("zeta"), 0.7);
+    t.app->set_characteristics_shown(true);
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, UndoStep,
+    ::testing::Values(
+        StepCase{"drag", second_with_pin, [](Undoing& t) { t.drag("zeta", 8000); }},
+        StepCase{"key_burst", second_with_pin,
+                 [](Undoing& t) {
+                     for (int i = 0; i < 3; ++i) {
+                         QTest::keyClick(t.slider("zeta"), Qt::Key_Right);
+                         t.now += UndoHistory::burst_ms;  // the longest pause that still merges
+                     }
+                 }},
+        StepCase{"typed", second_with_pin, [](Undoing& t) { t.edit.apply_typed(QStringLiteral("zeta"), 1.0); }},
+        StepCase{"pin", second_with_pin, [](Undoing& t) { t.app->curve_actions().pin->trigger(); }},
+        StepCase{"clear_pins", second_with_pin, [](Undoing& t) { t.app->curve_actions().clear->trigger(); }},
+        StepCase{"characteristics", second_with_pin,
+                 [](Undoing& t) { t.app->curve_actions().characteristics->trigger(); }},
+        StepCase{"mode_change", second_with_pin, [](Undoing& t) { t.choose_mode(first_order); }},
+        StepCase{"same_mode_again", second_with_pin, [](Undoing& t) { t.choose_mode(second_order); }},
+        StepCase{"scenario_open", second_with_pin,
+                 [](Undoing& t) {
+                     QTemporaryDir dir;
+                     Scenario lesson = initial_scenario(*exact_mode(resonance));
+                     lesson.values[QStringLiteral("zeta")] = 0.3;
+                     lesson.pins.push_back({{QStringLiteral("K"), 1.0}, {QStringLiteral("wn"), 2.0},
+                                            {QStringLiteral("zeta"), 0.05}});
+                     const QString path = dir.filePath(QStringLiteral("lesson.json"));
+                     ASSERT_FALSE(write_atomically(path, scenario_json(lesson)));
+                     ASSERT_FALSE(open_scenario_file(*t.app, path));
+                 }}),
+    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Undoing, TheUndoItemNamesTheStepWithBothValues)
+{
+    choose_mode(second_order);
+    edit.apply_typed(QStringLiteral("zeta"), 0.55);
+    EXPECT_EQ(edit.undo_action->text(), QStringLiteral("Undo Damping Ratio (ζ) 0.40 → 0.55"));
+    edit.undo_action->trigger();
+    EXPECT_EQ(edit.redo_action->text(), QStringLiteral("Redo Damping Ratio (ζ) 0.40 → 0.55"));
+    EXPECT_EQ(edit.undo_action->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    EXPECT_EQ(edit.redo_action->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))}));
+}
+
+TEST_F(Undoing, KeyPressesFartherApartOrOnAnotherSliderAreSeparateSteps)
+{
+    choose_mode(second_order);
+    stack().clear();
+    QTest::keyClick(slider("zeta"), Qt::Key_Right);
+    now += UndoHistory::burst_ms + 1;
+    QTest::keyClick(slider("zeta"), Qt::Key_Right);
+    QTest::keyClick(slider("wn"), Qt::Key_Right);
+    EXPECT_EQ(stack().count(), 3);
+}
+
+TEST_F(Undoing, UndoingAModeChangeBringsBackItsValuesAndPinsAndAModeStillStartsAfresh)
+{
+    choose_mode(second_order);
+    edit.apply_typed(QStringLiteral("zeta"), 0.707);
+    app->curve_actions().pin->trigger();
+    const Shown second = shown();
+    choose_mode(resonance);
+    choose_mode(second_order);
+    EXPECT_EQ(app->slider_value(QStringLiteral("zeta")), 0.4);  // chosen again: initial values
+    EXPECT_TRUE(app->pinned_curves().empty());
+    edit.undo_action->trigger();
+    edit.undo_action->trigger();
+    EXPECT_EQ(shown(), second);
+}
+
+TEST_F(Undoing, TheHistoryKeepsTwoHundredSteps)
+{
+    choose_mode(first_order);
+    for (int i = 1; i <= UndoHistory::limit + 20; ++i) {
+        edit.apply_typed(QStringLiteral("tau"), 0.1 + 0.01 * i);
+    }
+    EXPECT_EQ(stack().count(), UndoHistory::limit);
+    while (stack().canUndo()) {
+        stack().undo();
+    }
+    EXPECT_DOUBLE_EQ(app->slider_value(QStringLiteral("tau")), 0.1 + 0.01 * 20);
+}
+
+}  // namespace
+}  // namespace quorvane
