@@ -6,6 +6,8 @@
 #include "window/curve_actions.h"
 #include "window/double_slider.h"
 #include "window/edit_actions.h"
+#include "window/pole_map_dock.h"
+#include "lesson/pole_map.h"
 #include "window/undo_history.h"
 
 #include <QAction>
@@ -118,6 +120,73 @@ INSTANTIATE_TEST_SUITE_P(
                      ASSERT_FALSE(open_scenario_file(*t.app, path));
                  }}),
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+const auto second_with_map = [](Undoing& t) {
+    second_with_pin(t);
+    t.root.show();
+    t.app->set_pole_map_shown(true);
+    QCoreApplication::processEvents();
+};
+
+PoleMapCanvas* map_of(Undoing& t)
+{
+    return t.app->pole_map()->canvas();
+}
+
+// A press on the upper pole, two pointer moves, a release.
+void drag_pole(Undoing& t, QPointF offset)
+{
+    PoleMapCanvas* map = map_of(t);
+    const QPointF start = map->position_of(system_poles(t.app->current_mode(), t.app->slider_values())[0]);
+    QTest::mousePress(map, Qt::LeftButton, {}, start.toPoint());
+    for (const QPointF end : {start + offset / 2.0, start + offset}) {
+        QMouseEvent move(QEvent::MouseMove, end, map->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(map, &move);
+    }
+    QTest::mouseRelease(map, Qt::LeftButton, {}, (start + offset).toPoint());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PoleMap, UndoStep,
+    ::testing::Values(StepCase{"pole_drag", second_with_map, [](Undoing& t) { drag_pole(t, {-30.0, -20.0}); }},
+                      StepCase{"pole_key_burst", second_with_map,
+                               [](Undoing& t) {
+                                   map_of(t)->setFocus();
+                                   for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Left}) {
+                                       QTest::keyClick(map_of(t), key);
+                                       t.now += UndoHistory::burst_ms;
+                                   }
+                               }},
+                      StepCase{"show_envelope", second_with_map,
+                               [](Undoing& t) {
+                                   t.root.findChild<QAction*>(QStringLiteral("show_envelope"))->trigger();
+                               }},
+                      StepCase{"show_phase",
+                               [](Undoing& t) {
+                                   t.choose_mode(resonance);
+                                   t.app->set_phase_shown(true);
+                               },
+                               [](Undoing& t) {
+                                   t.root.findChild<QAction*>(QStringLiteral("show_phase"))->trigger();
+                               }}),
+    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Undoing, APoleStepNamesEverySliderItChanged)
+{
+    second_with_map(*this);
+    drag_pole(*this, {-30.0, -20.0});
+    EXPECT_TRUE(edit.undo_action->text().startsWith(QStringLiteral("Undo Drag Pole: Natural Freq (ωn) 3.00 → ")))
+        << edit.undo_action->text().toStdString();
+    EXPECT_TRUE(edit.undo_action->text().contains(QStringLiteral(", Damping Ratio (ζ) 0.70 → ")));
+    // Key presses on the map farther apart than a burst are steps of their own.
+    stack().clear();
+    map_of(*this)->setFocus();
+    QTest::keyClick(map_of(*this), Qt::Key_Left);
+    now += UndoHistory::burst_ms + 1;
+    QTest::keyClick(map_of(*this), Qt::Key_Left);
+    EXPECT_EQ(stack().count(), 2);
+    EXPECT_TRUE(edit.undo_action->text().startsWith(QStringLiteral("Undo Move Pole: ")));
+}
 
 TEST_F(Undoing, TheUndoItemNamesTheStepWithBothValues)
 {

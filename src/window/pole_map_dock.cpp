@@ -2,6 +2,7 @@
 #include "window/pole_map_dock.h"
 
 #include "lesson/mode_catalogue.h"
+#include "window/undo_history.h"
 #include "window/universal_system_app.h"
 
 #include <QAction>
@@ -13,6 +14,29 @@
 #include <cmath>
 
 namespace quorvane {
+
+namespace {
+
+// The window's undo history, when it has one (tests and headless runs may not).
+UndoHistory* history_of(UniversalSystemApp& app)
+{
+    return app.main_window()->findChild<UndoHistory*>();
+}
+
+// The values in `after` that differ from `before`, and what they were.
+std::pair<SliderValues, SliderValues> changed_values(const SliderValues& before, const SliderValues& after)
+{
+    std::pair<SliderValues, SliderValues> changed;
+    for (const auto& [key, value] : after) {
+        if (const auto it = before.find(key); it != before.end() && it->second != value) {
+            changed.first[key] = it->second;
+            changed.second[key] = value;
+        }
+    }
+    return changed;
+}
+
+}  // namespace
 
 PoleMapCanvas::PoleMapCanvas(UniversalSystemApp& app, QWidget* parent) : PlotCanvas(parent), app(app)
 {
@@ -81,6 +105,7 @@ void PoleMapCanvas::mousePressEvent(QMouseEvent* event)
     selected = *pole;
     other_pole = poles.size() == 2 ? std::optional<Pole>(poles[1 - *pole]) : std::nullopt;
     frozen = MapRange{xAxis->range().lower, xAxis->range().upper, yAxis->range().lower, yAxis->range().upper};
+    drag_before = app.slider_values();
     setCursor(Qt::ClosedHandCursor);
 }
 
@@ -115,6 +140,12 @@ void PoleMapCanvas::mouseReleaseEvent(QMouseEvent* event)
     grabbed.reset();
     other_pole.reset();
     frozen.reset();
+    // The whole drag is one step, as a slider's drag is.
+    const auto [before, after] = changed_values(drag_before, app.slider_values());
+    if (UndoHistory* history = history_of(app); history != nullptr && !after.empty()) {
+        history->push_sliders(history->values_step_text(QStringLiteral("Drag Pole"), before, after), before, after,
+                              true);
+    }
     setCursor(pole_at(event->position()) ? Qt::OpenHandCursor : Qt::ArrowCursor);
     redraw();  // the axes fit the poles again
 }
@@ -154,7 +185,13 @@ void PoleMapCanvas::keyPressEvent(QKeyEvent* event)
     const bool sideways = *key == PoleKey::left || *key == PoleKey::right;
     const double span = sideways ? xAxis->range().size() : yAxis->range().size();
     const double step = span / ((event->modifiers() & Qt::ShiftModifier) ? 10.0 : 100.0);
-    app.set_slider_values(key_move_pole(app.current_mode(), app.slider_values(), selected, *key, step));
+    const SliderValues old_values = app.slider_values();
+    app.set_slider_values(key_move_pole(app.current_mode(), old_values, selected, *key, step));
+    // Presses in quick succession make one step, as on a slider.
+    const auto [before, after] = changed_values(old_values, app.slider_values());
+    if (UndoHistory* history = history_of(app); history != nullptr && !after.empty()) {
+        history->push_key_step(QStringLiteral("pole"), QStringLiteral("Move Pole"), before, after);
+    }
 }
 
 PoleMapDock::PoleMapDock(UniversalSystemApp& app) : QDockWidget(QStringLiteral("Pole Map"), app.main_window())

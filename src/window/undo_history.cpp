@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/undo_history.h"
 
+#include "lesson/mode_catalogue.h"
 #include "window/double_slider.h"
 #include "window/universal_system_app.h"
 #include "window/value_editor.h"
 
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -49,13 +51,15 @@ public:
         }
         after = next->after;
         time = next->time;
-        setText(history.slider_step_text(key, before.at(key), after.at(key)));
+        setText(prefix.isEmpty() ? history.slider_step_text(key, before.at(key), after.at(key))
+                                 : history.values_step_text(prefix, before, after));
         setObsolete(after == before);
         return true;
     }
 
     bool burst = false;
-    QString key;
+    QString key;     // the slider, or what else groups the presses
+    QString prefix;  // a step of several sliders: the name before their values
     qint64 time = 0;
 
 private:
@@ -162,6 +166,35 @@ void UndoHistory::push_sliders(const QString& text, const SliderValues& before, 
     undo_stack->push(new SliderStep(*this, text, before, after, already_shown));
 }
 
+QString UndoHistory::values_step_text(const QString& prefix, const SliderValues& before,
+                                      const SliderValues& after) const
+{
+    QStringList changes;
+    const Mode* mode = find_mode(app.current_mode());
+    for (const SliderDefinition& slider : mode != nullptr ? all_sliders(*mode) : std::vector<SliderDefinition>{}) {
+        const auto was = before.find(slider.key);
+        const auto now = after.find(slider.key);
+        if (was != before.end() && now != after.end() && was->second != now->second) {
+            changes << slider_step_text(slider.key, was->second, now->second);
+        }
+    }
+    return changes.isEmpty() ? prefix : prefix + QStringLiteral(": ") + changes.join(QStringLiteral(", "));
+}
+
+void UndoHistory::push_key_step(const QString& burst_key, const QString& prefix, const SliderValues& before,
+                                const SliderValues& after)
+{
+    if (applying || after == before) {
+        return;
+    }
+    auto* step = new SliderStep(*this, values_step_text(prefix, before, after), before, after, true);
+    step->burst = true;
+    step->key = burst_key;
+    step->prefix = prefix;
+    step->time = clock();
+    undo_stack->push(step);
+}
+
 void UndoHistory::set_value(const QString& key, double value)
 {
     const double before = app.slider_value(key);
@@ -215,6 +248,8 @@ void UndoHistory::restore(const Scenario& state)
         }
     }
     app.set_characteristics_shown(state.characteristics);
+    app.set_phase_shown(state.phase);
+    app.set_envelope_shown(state.envelope);
 }
 
 }  // namespace quorvane

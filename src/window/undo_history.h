@@ -35,6 +35,11 @@ public:
     /// the sliders, or, with `already_shown`, recorded as the user has already made it.
     void push_sliders(const QString& text, const SliderValues& before, const SliderValues& after,
                       bool already_shown);
+    /// A key press that set the sliders `before` → `after` (already shown); presses with the
+    /// same `burst_key` each within burst_ms of the last make one step, named by
+    /// values_step_text(`prefix`, …).
+    void push_key_step(const QString& burst_key, const QString& prefix, const SliderValues& before,
+                       const SliderValues& after);
     /// A typed value: one step, unless it is the value the slider has.
     void set_value(const QString& key, double value);
     /// Runs `change` and records it as one step named `text` when it changed the state.
@@ -45,6 +50,11 @@ public:
 
     /// «Damping Ratio (ζ) 0.40 → 0.55»: the slider's caption and both values.
     [[nodiscard]] QString slider_step_text(const QString& key, double before, double after) const;
+
+    /// «Pole: Damping Ratio (ζ) 0.40 → 0.55, Natural Frequency (ωn) 3.00 → 3.20»: `prefix`, then
+    /// each slider whose value differs.
+    [[nodiscard]] QString values_step_text(const QString& prefix, const SliderValues& before,
+                                           const SliderValues& after) const;
 
     /// Shows `state` by the fewest setter calls: the mode only when it differs.
     void restore(const Scenario& state);

@@ -332,12 +332,20 @@ void UniversalSystemApp::add_pole_map_actions()
                                {QStringLiteral("Show &Phase"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
                                 QStringLiteral("The phase lag φ on a right-hand axis (resonance)"),
                                 QStringLiteral("show_phase"), true},
-                               menu_view, [this](bool on) { set_phase_shown(on); });
+                               menu_view);
     envelope_action = make_action(root,
                                   {QStringLiteral("Show &Envelope"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
                                    QStringLiteral("The decay envelope of the oscillation (second order)"),
                                    QStringLiteral("show_envelope"), true},
-                                  menu_view, [this](bool on) { set_envelope_shown(on); });
+                                  menu_view);
+    // Toggled, not triggered, as the characteristics: each change is one undo step.
+    QObject::connect(phase_action, &QAction::toggled, root, [this](bool on) {
+        record_step(on ? QStringLiteral("Show Phase") : QStringLiteral("Hide Phase"), [this, on] { set_phase_shown(on); });
+    });
+    QObject::connect(envelope_action, &QAction::toggled, root, [this](bool on) {
+        record_step(on ? QStringLiteral("Show Envelope") : QStringLiteral("Hide Envelope"),
+                    [this, on] { set_envelope_shown(on); });
+    });
 }
 
 void UniversalSystemApp::set_pole_map_shown(bool shown)
