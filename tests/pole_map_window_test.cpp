@@ -226,3 +226,42 @@ TEST_F(PoleMapWindow, MetricsListThePolesWhileTheMapShows)
 
 }  // namespace
 }  // namespace quorvane::testing
+
+namespace quorvane::testing {
+namespace {
+
+// A move redraws only what sits above the kept backdrop: the window shows exactly what a
+// full redraw shows, whether the axes stayed (a drag, a small step) or changed (a big step).
+TEST_F(PoleMapWindow, KeptBackdropShowsWhatAFullRedrawShows)
+{
+    struct Move {
+        QString mode;
+        const char* key;
+        double value;
+    };
+    for (const Move& move : {Move{second_order, "zeta", 0.45}, Move{second_order, "zeta", 0.5},
+                             Move{second_order, "wn", 8.0}, Move{resonance, "zeta", 0.35},
+                             Move{first_order, "tau", 0.6}}) {
+        choose_mode(move.mode);
+        show_map();
+        app->set_slider_value(QString::fromLatin1(move.key), move.value);
+        const QImage kept = map()->grab().toImage();
+        map()->replot(QCustomPlot::rpImmediateRefresh);
+        EXPECT_EQ(kept, map()->grab().toImage()) << move.mode.toStdString() << ' ' << move.key;
+    }
+    // A drag step keeps the axes.
+    choose_mode(second_order);
+    show_map();
+    const QPointF start = map()->position_of(system_poles(second_order, app->slider_values())[0]);
+    QTest::mousePress(map(), Qt::LeftButton, {}, start.toPoint());
+    const QPointF end = start + QPointF(-25.0, 15.0);
+    QMouseEvent step(QEvent::MouseMove, end, map()->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(map(), &step);
+    const QImage kept = map()->grab().toImage();
+    map()->replot(QCustomPlot::rpImmediateRefresh);
+    EXPECT_EQ(kept, map()->grab().toImage());
+    QTest::mouseRelease(map(), Qt::LeftButton, {}, end.toPoint());
+}
+
+}  // namespace
+}  // namespace quorvane::testing

@@ -233,6 +233,7 @@ PlotScene pole_map_scene(const QString& mode_name, const SliderValues& values, c
     scene.grid_opacity = 0.6;
     scene.equal_scale = true;
     draw_plane(shown, scene);
+    scene.backdrop = scene.elements.size();  // the plane depends on the ranges alone
 
     const bool complex = poles[0].imag() != 0.0 || (second_order_like(mode_name) && values.at("zeta") < 1.0);
     if (second_order_like(mode_name) && complex) {

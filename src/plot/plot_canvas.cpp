@@ -132,28 +132,7 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
     });
     cursor->set_layer_replot([this] { replot_cursor(); });
     // Texts are placed anew in every replot, once the legend has its place.
-    connect(this, &QCustomPlot::afterLayout, this, [this] {
-        placer.reset(QRectF(rect()));
-        if (legend->visible() && legend->itemCount() > 0) {
-            placer.add_fixed(QString(), legend->outerRect());
-        }
-        // In draw order: the scene's texts and the title, then the added labels.
-        for (int i = 0; i < itemCount(); ++i) {
-            if (auto* text = dynamic_cast<SceneTextItem*>(item(i))) {
-                text->place(placer);
-            }
-        }
-        // Labels with no room are left to the panel's list; the plot says which.
-        const std::vector<QString>& left_out = placer.left_out();
-        const QString note =
-            left_out.empty() ? QString()
-                             : QStringLiteral("No room on the plot for: ") +
-                                   QStringList(left_out.begin(), left_out.end()).join(QStringLiteral("; ")) +
-                                   QStringLiteral(" (listed beside the plot)");
-        if (note != toolTip()) {
-            setToolTip(note);
-        }
-    });
+    connect(this, &QCustomPlot::afterLayout, this, &PlotCanvas::place_texts);
     setAccessibleName(QStringLiteral("Plot"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -367,6 +346,30 @@ void PlotCanvas::focusOutEvent(QFocusEvent* event)
 {
     // The keyboard cursor stays: it is read while a slider is dragged; Escape or Ctrl+K hide it.
     QCustomPlot::focusOutEvent(event);
+}
+
+void PlotCanvas::place_texts()
+{
+    placer.reset(QRectF(rect()));
+    if (legend->visible() && legend->itemCount() > 0) {
+        placer.add_fixed(QString(), legend->outerRect());
+    }
+    // In draw order: the scene's texts and the title, then the added labels.
+    for (int i = 0; i < itemCount(); ++i) {
+        if (auto* text = dynamic_cast<SceneTextItem*>(item(i))) {
+            text->place(placer);
+        }
+    }
+    // Labels with no room are left to the panel's list; the plot says which.
+    const std::vector<QString>& left_out = placer.left_out();
+    const QString note =
+        left_out.empty() ? QString()
+                         : QStringLiteral("No room on the plot for: ") +
+                               QStringList(left_out.begin(), left_out.end()).join(QStringLiteral("; ")) +
+                               QStringLiteral(" (listed beside the plot)");
+    if (note != toolTip()) {
+        setToolTip(note);
+    }
 }
 
 void PlotCanvas::replot_cursor()
@@ -653,7 +656,16 @@ void PlotCanvas::draw_shown()
     }
     paths.clear();
 
-    for (const Element& element : scene.elements) {
+    const bool keeps_backdrop = scene.backdrop > 0 && !scene.legend && !shown_overlay.traces_beneath &&
+                                shown_overlay.texts.empty() && shown_overlay.markers.empty();
+    int first_plottable = 0;
+    int first_item = 0;
+    for (std::size_t index = 0; index < scene.elements.size(); ++index) {
+        if (index == scene.backdrop) {
+            first_plottable = plottableCount();
+            first_item = itemCount();
+        }
+        const Element& element = scene.elements[index];
         std::visit(
             [this, zoom](const auto& e) {
                 using E = std::decay_t<decltype(e)>;
@@ -680,6 +692,10 @@ void PlotCanvas::draw_shown()
             },
             element);
     }
+    if (scene.backdrop >= scene.elements.size()) {
+        first_plottable = plottableCount();
+        first_item = itemCount();
+    }
     if (!scene.title.isEmpty()) {
         Text title;
         title.anchor = {0.5, 1.0};
@@ -693,6 +709,11 @@ void PlotCanvas::draw_shown()
     }
     // After the scene's texts and the title: the added labels keep clear of them.
     add_overlay(shown_overlay);
+    if (keeps_backdrop) {
+        lift_above_backdrop(first_plottable, first_item);
+    } else {
+        kept_backdrop.reset();
+    }
     const QPen grid_pen = scene_pen(grid_colour, LineStyle::dotted, grid_width, scene.grid_opacity, zoom);
     for (QCPAxis* axis : {xAxis, yAxis}) {
         axis->grid()->setVisible(scene.grid);
@@ -710,7 +731,60 @@ void PlotCanvas::draw_shown()
     fit_legend(crowded);
     axisRect()->insetLayout()->setInsetAlignment(
         0, crowded && scene.legend ? legend_corner() : Qt::AlignBottom | Qt::AlignRight);
+    if (keeps_backdrop) {
+        BackdropKey key = backdrop_key();
+        // The kept picture still holds the backdrop, grid and axes: draw the top layer alone.
+        if (kept_backdrop == key && top_layer->mode() == QCPLayer::lmBuffered) {
+            // Remaking the elements marked the buffers stale; those below hold the same picture.
+            for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer : std::as_const(mPaintBuffers)) {
+                buffer->setInvalidated(false);
+            }
+            place_texts();
+            top_layer->replot();
+            repaint();
+            return;
+        }
+        kept_backdrop = std::move(key);
+    }
     replot(rpImmediateRefresh);
+}
+
+PlotCanvas::BackdropKey PlotCanvas::backdrop_key() const
+{
+    PlotScene frame = shown;
+    frame.elements.clear();
+    frame.title.clear();
+    return {size(),
+            devicePixelRatioF(),
+            drawn_zoom,
+            xAxis->range(),
+            yAxis->range(),
+            axisRect()->margins(),
+            std::vector<Element>(shown.elements.begin(), shown.elements.begin() + std::ptrdiff_t(shown.backdrop)),
+            std::move(frame)};
+}
+
+void PlotCanvas::lift_above_backdrop(int first_plottable, int first_item)
+{
+    if (top_layer == nullptr) {
+        // Beneath the data cursor, above everything else.
+        addLayer(QStringLiteral("above backdrop"), layer(QStringLiteral("overlay")), limAbove);
+        top_layer = layer(QStringLiteral("above backdrop"));
+        top_layer->setMode(QCPLayer::lmBuffered);
+    }
+    QCPLayer* main_layer = layer(QStringLiteral("main"));
+    for (QCPLayer* from : {main_layer, text_layer, marker_layer}) {
+        for (int i = first_plottable; i < plottableCount(); ++i) {
+            if (plottable(i)->layer() == from) {
+                plottable(i)->setLayer(top_layer);
+            }
+        }
+        for (int i = first_item; i < itemCount(); ++i) {
+            if (item(i)->layer() == from) {
+                item(i)->setLayer(top_layer);
+            }
+        }
+    }
 }
 
 }  // namespace quorvane

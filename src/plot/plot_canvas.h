@@ -89,6 +89,26 @@ private:
     std::vector<QCPCurve*> paths;
     void add_overlay(const PlotOverlay& overlay);
     void draw_shown();
+    /// Places every text item for this layout and notes those left out.
+    void place_texts();
+    /// What the kept picture of a backdrop scene shows, to tell when it must be drawn anew.
+    struct BackdropKey {
+        QSize size;
+        double pixel_ratio = 1.0;
+        double zoom = 1.0;
+        QCPRange x;
+        QCPRange y;
+        QMargins margins;
+        std::vector<Element> elements;
+        PlotScene frame;  // the scene without its elements and title
+        bool operator==(const BackdropKey&) const = default;
+    };
+    [[nodiscard]] BackdropKey backdrop_key() const;
+    /// Moves what a backdrop scene draws after its backdrop onto the buffered top layer:
+    /// curves and lines, then texts, then markers, as the layers below stack them.
+    void lift_above_backdrop(int first_plottable, int first_item);
+    QCPLayer* top_layer = nullptr;  // made for the first backdrop scene
+    std::optional<BackdropKey> kept_backdrop;
     /// Sizes of the axes and the legend that are not part of a scene.
     void apply_zoom_to_frame();
     void size_legend(double zoom);

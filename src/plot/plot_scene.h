@@ -153,6 +153,10 @@ struct PlotScene {
     bool equal_scale = false;
     bool frame = true;  // false: no axes, ticks or frame at all
     std::optional<RightAxis> right_axis;
+    /// The first `backdrop` elements depend on the axis ranges alone. With any, the canvas
+    /// keeps them, the grid and the axes as a picture while ranges, size and zoom stay, and
+    /// redraws only the rest on top (no legend and no overlay then).
+    std::size_t backdrop = 0;
     bool operator==(const PlotScene&) const = default;
 };
 
