@@ -123,8 +123,11 @@ void draw_resonance_cursor(const std::vector<Pole>& poles, double K, double r, P
         const QPointF pole{poles[i].real(), poles[i].imag()};
         scene.elements.emplace_back(line({at, pole}, segment_colour, LineStyle::solid, 1.5));
         const QString name = i == 0 ? QStringLiteral("d₁ = ") : QStringLiteral("d₂ = ");
-        scene.elements.emplace_back(label((at + pole) / 2.0, QStringLiteral(" ") + name + number(lengths[i], 2),
-                                          segment_colour, HAlign::left, VAlign::baseline));
+        // Right of the imaginary axis at the segment's mid height: clear of the axis, the
+        // segments and the mark at jr, however short a segment is.
+        scene.elements.emplace_back(label({0.0, (at.y() + pole.y()) / 2.0},
+                                          QStringLiteral("  ") + name + number(lengths[i], 2), segment_colour,
+                                          HAlign::left, VAlign::baseline));
     }
     scene.elements.emplace_back(PointMarker{at, segment_colour, 7.0, {}});
     scene.elements.emplace_back(label(at, QStringLiteral("jr, r = ") + number(r, 3) + QStringLiteral(" "),
