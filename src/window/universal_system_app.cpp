@@ -2,6 +2,7 @@
 #include "window/universal_system_app.h"
 
 #include "io/scenario.h"
+#include "window/cached_text_label.h"
 #include "plot/plot_canvas.h"
 #include "lesson/characteristics.h"
 #include "window/cursor_actions.h"
@@ -183,7 +184,7 @@ QWidget* UniversalSystemApp::build_controls()
     layout->addWidget(slider_box);
 
     auto* info_box = new QWidget(controls_container);
-    info_display = new QLabel(info_box);
+    info_display = new CachedTextLabel(info_box);
     info_display->setFont(monospace_font(12));
     info_display->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     info_display->setAccessibleName(QStringLiteral("System information"));
@@ -196,7 +197,7 @@ QWidget* UniversalSystemApp::build_controls()
     const CurveButtons buttons = make_curve_buttons(curve_commands, curves_box);
     curves_column->addWidget(buttons.row);
     focus_tail.insert(focus_tail.begin(), {buttons.pin, buttons.clear});
-    characteristics_display = new QLabel(curves_box);
+    characteristics_display = new CachedTextLabel(curves_box);
     characteristics_display->setFont(monospace_font(12));
     characteristics_display->setAccessibleName(QStringLiteral("Characteristics"));
     characteristics_display->hide();
