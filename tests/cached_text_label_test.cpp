@@ -14,10 +14,10 @@
 namespace quorvane {
 namespace {
 
-QImage grabbed(QLabel& label, const QString& text)
+QImage grabbed(QLabel& label, const QString& text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
 {
     label.setFont(monospace_font(12));
-    label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label.setAlignment(alignment);
     label.setText(text);
     label.resize(label.sizeHint() + QSize(7, 5));
     return label.grab().toImage();
@@ -27,6 +27,7 @@ struct LabelCase {
     std::string name;
     QString text;
     bool painted_from_layouts = true;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
 };
 
 void PrintTo(const LabelCase& label, std::ostream* out)
@@ -40,8 +41,8 @@ TEST_P(CachedLabel, PaintsAsAQLabel)
 {
     QLabel plain;
     CachedTextLabel cached;
-    const QImage expected = grabbed(plain, GetParam().text);
-    EXPECT_TRUE(grabbed(cached, GetParam().text) == expected);
+    const QImage expected = grabbed(plain, GetParam().text, GetParam().alignment);
+    EXPECT_TRUE(grabbed(cached, GetParam().text, GetParam().alignment) == expected);
     EXPECT_EQ(cached.paints_itself(), GetParam().painted_from_layouts);
     EXPECT_EQ(cached.text(), GetParam().text);
 }
@@ -53,6 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("Form: d²y/dt² + 2ζωn(dy/dt) + ωn²y = Kωn²x\nK=1.00, ωn=3.00, ζ=0.20\nSystem State:\n"
                                  "  UNDERDAMPED")},
         LabelCase{"one_line", QStringLiteral("Gain K=2.50")},
+        // Between whole pixels: the label is an odd number of pixels taller than its text.
+        LabelCase{"centred_vertically", QStringLiteral("Rise time  0.42 s\nOvershoot  25.4 %"), true,
+                  Qt::AlignLeft | Qt::AlignVCenter},
+        LabelCase{"at_the_bottom", QStringLiteral("Rise time  0.42 s\nOvershoot  25.4 %"), true,
+                  Qt::AlignLeft | Qt::AlignBottom},
+        LabelCase{"centred_horizontally_left_to_qlabel", QStringLiteral("ζ=0.20"), false, Qt::AlignCenter},
         LabelCase{"empty_lines_and_spaces", QStringLiteral("\nτ = 1.00 s  \n\n  ⚠️ end")},
         LabelCase{"rich_text_left_to_qlabel", QStringLiteral("<b>Live</b><br>ζ"), false},
         LabelCase{"empty", QString()}),

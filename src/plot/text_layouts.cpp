@@ -74,7 +74,7 @@ void LaidOutText::draw(QPainter& painter, const QRectF& rect) const
 std::shared_ptr<const LaidOutText> TextLayouts::get(const QString& text, const QFont& font, int flags)
 {
     for (Entry& entry : kept) {
-        if (entry.flags == flags && entry.text == text && entry.font == font) {
+        if (entry.text.size() == text.size() && entry.flags == flags && entry.text == text && entry.font == font) {
             entry.used = round;
             return entry.layout;
         }

@@ -7,6 +7,8 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace quorvane {
 
@@ -15,7 +17,7 @@ bool CachedTextLabel::paints_itself() const
     const bool rich = textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
     return !rich && !wordWrap() && indent() <= 0 && frameWidth() == 0 && isEnabled() &&
            !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)) && pixmap().isNull() &&
-           alignment() == (Qt::AlignLeft | Qt::AlignTop) && layoutDirection() == Qt::LeftToRight &&
+           (alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignLeft && layoutDirection() == Qt::LeftToRight &&
            !text().isRightToLeft();
 }
 
@@ -26,7 +28,8 @@ void CachedTextLabel::paintEvent(QPaintEvent* event)
         return;
     }
     // As QLabel hands a plain text to the style, which draws it in the label's text colour
-    // with QPainter::drawText: lines one under the other, each from a whole pixel.
+    // with QPainter::drawText: lines one under the other, each from a whole pixel, the block
+    // aligned vertically in the label.
     const QString& shown = text();
     if (shown.isEmpty()) {
         return;
@@ -36,16 +39,29 @@ void CachedTextLabel::paintEvent(QPaintEvent* event)
     const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     const double leading = QFontMetricsF(font()).leading();
     layouts.next_round();
-    double top = 0.0;
-    for (const QString& line : shown.split(u'\n')) {
-        const std::shared_ptr<const LaidOutText> laid_out = layouts.get(line, font(), Qt::AlignLeft);
-        const QRectF block(QPointF(area.left(), area.top() + top), laid_out->size());
+    const QStringList lines = shown.split(u'\n');
+    std::vector<std::shared_ptr<const LaidOutText>> laid_out;
+    std::vector<double> tops;
+    double height = -leading;
+    for (const QString& line : lines) {
+        laid_out.push_back(layouts.get(line, font(), Qt::AlignLeft));
+        height = std::ceil(height + leading);
+        tops.push_back(height);
+        height += laid_out.back()->size().height();
+    }
+    double offset = 0.0;
+    if (alignment() & Qt::AlignBottom) {
+        offset = area.height() - height;
+    } else if (alignment() & Qt::AlignVCenter) {
+        offset = (area.height() - height) / 2.0;
+    }
+    for (std::size_t i = 0; i < laid_out.size(); ++i) {
+        const QRectF block(QPointF(area.left(), area.top() + offset + tops[i]), laid_out[i]->size());
         // A glyph may reach a little past its line's block.
         const double reach = block.height();
         if (block.adjusted(-reach, -reach, reach, reach).intersects(event->rect())) {
-            laid_out->draw(painter, block);
+            laid_out[i]->draw(painter, block);
         }
-        top = std::ceil(top + laid_out->size().height() + leading);
     }
 }
 
