@@ -52,11 +52,12 @@ std::vector<ReadoutLine> cursor_readout(const QString& mode_name, const SliderVa
 }
 
 ReadoutSource cursor_readout_source(const QString& mode_name, const SliderValues& values,
-                                    std::vector<ExtraCurve> extra)
+                                    std::shared_ptr<const std::vector<ExtraCurve>> extra)
 {
     return [mode_name, values, extra = std::move(extra)](Eigen::Index index, double x, double y) {
         std::vector<ExtraValue> at_x;
-        for (const ExtraCurve& curve : extra) {
+        for (std::size_t i = 0; extra && i < extra->size(); ++i) {
+            const ExtraCurve& curve = (*extra)[i];
             if (index < curve.y.size()) {
                 at_x.push_back({curve.label, curve.colour, curve.y[index]});
             }
@@ -66,14 +67,26 @@ ReadoutSource cursor_readout_source(const QString& mode_name, const SliderValues
 }
 
 ReadoutSource cursor_readout_source(const QString& mode_name, const SliderValues& values,
+                                    std::vector<ExtraCurve> extra)
+{
+    return cursor_readout_source(mode_name, values,
+                                 std::make_shared<const std::vector<ExtraCurve>>(std::move(extra)));
+}
+
+std::shared_ptr<const std::vector<ExtraCurve>> pin_readout_curves(const std::vector<Pin>& pins)
+{
+    auto extra = std::make_shared<std::vector<ExtraCurve>>();
+    extra->reserve(pins.size());
+    for (const Pin& pin : pins) {
+        extra->push_back({pin.label, pin.colour, pin.y});
+    }
+    return extra;
+}
+
+ReadoutSource cursor_readout_source(const QString& mode_name, const SliderValues& values,
                                     const std::vector<Pin>& pins)
 {
-    std::vector<ExtraCurve> extra;
-    extra.reserve(pins.size());
-    for (const Pin& pin : pins) {
-        extra.push_back({pin.label, pin.colour, pin.y});
-    }
-    return cursor_readout_source(mode_name, values, std::move(extra));
+    return cursor_readout_source(mode_name, values, pin_readout_curves(pins));
 }
 
 }  // namespace quorvane

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace quorvane {
@@ -37,6 +38,13 @@ struct ExtraValue {
 /// The canvas's readout for one redraw; mode, values and extra curves are copied into it.
 [[nodiscard]] ReadoutSource cursor_readout_source(const QString& mode_name, const SliderValues& values,
                                                   std::vector<ExtraCurve> extra = {});
+
+/// The same with shared extra curves: a redraw that keeps the pins passes them uncopied.
+[[nodiscard]] ReadoutSource cursor_readout_source(const QString& mode_name, const SliderValues& values,
+                                                  std::shared_ptr<const std::vector<ExtraCurve>> extra);
+
+/// The pinned curves as extra curves, in pin order.
+[[nodiscard]] std::shared_ptr<const std::vector<ExtraCurve>> pin_readout_curves(const std::vector<Pin>& pins);
 
 /// The same with the pinned curves as extra curves, in pin order.
 [[nodiscard]] ReadoutSource cursor_readout_source(const QString& mode_name, const SliderValues& values,

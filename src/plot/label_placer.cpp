@@ -89,10 +89,17 @@ Qt::Alignment least_ink_corner(const QRectF& box, const QSizeF& legend, double i
     for (const Qt::Alignment::Int corner : corners) {
         const double x = (corner & Qt::AlignRight) ? box.right() - inset - legend.width() : box.left() + inset;
         const double y = (corner & Qt::AlignBottom) ? box.bottom() - inset - legend.height() : box.top() + inset;
-        const QRectF covered(QPointF(x, y), legend);
+        // As QRectF::contains, edges included, for thousands of points a redraw.
+        const QRectF covered = QRectF(QPointF(x, y), legend).normalized();
+        const double left = covered.left();
+        const double right = covered.right();
+        const double top = covered.top();
+        const double bottom = covered.bottom();
         long count = 0;
-        for (std::size_t i = 0; i < ink.points.size(); ++i) {
-            if (covered.contains(ink.points[i])) {
+        const bool null = left == right || top == bottom;  // contains nothing
+        for (std::size_t i = 0; !null && i < ink.points.size(); ++i) {
+            const QPointF& p = ink.points[i];
+            if (p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom) {
                 count += ink.weights.empty() ? 1 : ink.weights[i];
             }
         }

@@ -562,7 +562,7 @@ void PlotCanvas::add_overlay(const PlotOverlay& overlay)
         item->setLayer(marker_layer);
     }
     for (const Text& text : overlay.texts) {
-        auto* item = new SceneTextItem(this, text, QPointF(), drawn_zoom);
+        auto* item = new SceneTextItem(this, text, QPointF(), drawn_zoom, &text_layouts);
         item->set_movable(true);
         item->setLayer(text_layer);
     }
@@ -649,6 +649,7 @@ void PlotCanvas::draw_shown()
         setBufferDevicePixelRatio(devicePixelRatioF());
     }
     clearItems();
+    text_layouts.next_round();
     take_overlay_entries();
     clearGraphs();
     for (QCPCurve* path : paths) {
@@ -686,7 +687,7 @@ void PlotCanvas::draw_shown()
                 } else if constexpr (std::is_same_v<E, CrossMarker>) {
                     add_cross(e);
                 } else {
-                    auto* item = new SceneTextItem(this, e, QPointF(), zoom);
+                    auto* item = new SceneTextItem(this, e, QPointF(), zoom, &text_layouts);
                     item->setLayer(text_layer);
                 }
             },
@@ -704,7 +705,7 @@ void PlotCanvas::draw_shown()
         title.size = title_size;
         title.h_align = HAlign::center;
         title.v_align = VAlign::bottom;
-        auto* item = new SceneTextItem(this, title, QPointF(0.0, -to_pixels(title_pad, zoom)), zoom);
+        auto* item = new SceneTextItem(this, title, QPointF(0.0, -to_pixels(title_pad, zoom)), zoom, &text_layouts);
         item->setLayer(text_layer);
     }
     // After the scene's texts and the title: the added labels keep clear of them.

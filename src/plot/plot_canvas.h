@@ -6,6 +6,7 @@
 #include "plot/label_placer.h"
 #include "plot/plot_overlay.h"
 #include "plot/plot_scene.h"
+#include "plot/text_layouts.h"
 
 #include <qcustomplot.h>
 
@@ -139,6 +140,8 @@ private:
     double focus_width = focus_frame;
     bool legend_shrunk = false;
     LabelPlacer placer;
+    // The scene texts' layouts, kept from one replot to the next.
+    TextLayouts text_layouts;
     // The scene and overlay last given to render(), drawn again on a zoom change.
     PlotScene shown;
     PlotOverlay shown_overlay;

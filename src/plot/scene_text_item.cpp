@@ -3,6 +3,7 @@
 
 #include "plot/label_placer.h"
 #include "plot/point_size.h"
+#include "plot/text_layouts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +34,13 @@ double horizontal_anchor(const QRectF& extent, HAlign align)
 
 }  // namespace
 
-SceneTextItem::SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset, double zoom)
-    : QCPAbstractItem(plot), text(text), offset(offset), zoom(zoom), position(createPosition(QLatin1String("anchor")))
+SceneTextItem::SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset, double zoom, TextLayouts* layouts)
+    : QCPAbstractItem(plot),
+      text(text),
+      offset(offset),
+      zoom(zoom),
+      position(createPosition(QLatin1String("anchor"))),
+      layouts(layouts)
 {
     font = plot->font();
     font_pixels = qRound(to_pixels(text.size, zoom));
@@ -51,13 +57,22 @@ SceneTextItem::SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset
     }
 }
 
-SceneTextItem::Layout SceneTextItem::layout() const
+const LaidOutText& SceneTextItem::laid_out()
 {
-    const QFontMetricsF metrics(font);
-    const int flags = int(line_alignment(text.h_align)) | Qt::TextDontClip;
-    const QRectF block = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), flags, text.text);
+    if (!lines || lines_font != font) {
+        const int flags = int(line_alignment(text.h_align)) | Qt::TextDontClip;
+        lines = layouts != nullptr ? layouts->get(text.text, font, flags)
+                                   : std::make_shared<const LaidOutText>(text.text, font, flags);
+        lines_font = font;
+    }
+    return *lines;
+}
+
+SceneTextItem::Layout SceneTextItem::layout()
+{
+    const LaidOutText& block = laid_out();
     Layout l;
-    l.local = QRectF(0, 0, block.width(), block.height());
+    l.local = QRectF(QPointF(0, 0), block.size());
 
     // Screen y points down, so a counter-clockwise rotation is a negative angle.
     l.rotation.rotate(-text.rotation);
@@ -67,7 +82,7 @@ SceneTextItem::Layout SceneTextItem::layout() const
     case VAlign::top: anchor_y = extent.top(); break;
     case VAlign::bottom: anchor_y = extent.bottom(); break;
     case VAlign::baseline:
-        anchor_y = l.rotation.map(QPointF(0, l.local.bottom() - metrics.descent())).y();
+        anchor_y = l.rotation.map(QPointF(0, l.local.bottom() - block.descent())).y();
         break;
     }
     const QPointF alignment(horizontal_anchor(extent, text.h_align), anchor_y);
@@ -141,7 +156,6 @@ void SceneTextItem::draw(QCPPainter* painter)
         painter->drawLine(l.anchor, near);
     }
 
-    const int flags = int(line_alignment(text.h_align)) | Qt::TextDontClip;
     painter->save();
     painter->translate(origin);
     painter->setTransform(l.rotation, true);
@@ -156,7 +170,7 @@ void SceneTextItem::draw(QCPPainter* painter)
     }
     painter->setFont(font);
     painter->setPen(text.colour);
-    painter->drawText(l.local, flags, text.text);
+    lines->draw(*painter, l.local);
     painter->restore();
 }
 

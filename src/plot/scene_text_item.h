@@ -5,17 +5,23 @@
 
 #include <qcustomplot.h>
 
+#include <memory>
+
 namespace quorvane {
 
 class LabelPlacer;
+class LaidOutText;
+class TextLayouts;
 
 /// Draws one scene text: aligned on its rotated extent, optional square or rounded
 /// box with its own opacity, never clipped to the axis rect.
 class SceneTextItem : public QCPAbstractItem {
 public:
     /// `offset` shifts the text by that many pixels from its anchor; `zoom` scales its
-    /// font, box margin and box edge.
-    SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset = {}, double zoom = 1.0);
+    /// font, box margin and box edge. With `layouts` (which must outlive the item) the text
+    /// is laid out once for every item that draws the same string in the same font.
+    SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset = {}, double zoom = 1.0,
+                  TextLayouts* layouts = nullptr);
 
     double selectTest(const QPointF&, bool, QVariant* = nullptr) const override { return -1; }
 
@@ -47,7 +53,13 @@ private:
         QTransform rotation;
         double margin = 0.0;  // of the box
     };
-    [[nodiscard]] Layout layout() const;
+    [[nodiscard]] Layout layout();
+    /// The text laid out in the current font.
+    const LaidOutText& laid_out();
+
+    TextLayouts* layouts;
+    std::shared_ptr<const LaidOutText> lines;
+    QFont lines_font;  // the font `lines` was laid out in
 };
 
 }  // namespace quorvane

@@ -2,6 +2,7 @@
 #include "window/universal_system_app.h"
 
 #include "io/scenario.h"
+#include "window/cached_text_label.h"
 #include "plot/plot_canvas.h"
 #include "lesson/characteristics.h"
 #include "window/cursor_actions.h"
@@ -52,18 +53,28 @@ QVBoxLayout* column(QWidget* widget, int horizontal_margin = 0, int vertical_mar
 }
 
 // The live curve's column, then one per pin in its colour, on the live curve's samples.
+// A pin's rows are computed again only when its values, the axes or its samples changed.
 std::vector<CharacteristicColumn> pin_columns(const QString& mode, const SliderValues& values,
                                               const CurveSamples& curve, std::vector<CharacteristicRow> live,
-                                              const std::vector<Pin>& pins)
+                                              const std::vector<Pin>& pins, const PinRows::Source& source,
+                                              PinRows& kept)
 {
+    if (kept.source != source) {
+        kept = PinRows{source, {}, {}};
+    }
+    kept.values.resize(pins.size());
+    kept.rows.resize(pins.size());
     std::vector<CharacteristicColumn> columns{{QStringLiteral("Live"), QColor(0, 0, 0), std::move(live)}};
     for (std::size_t i = 0; i < pins.size(); ++i) {
         SliderValues pinned = values;
         for (const auto& [key, value] : pins[i].parameters) {
             pinned[key] = value;
         }
-        columns.push_back({QStringLiteral("Pin %1").arg(i + 1), pins[i].colour,
-                           mode_characteristics(mode, pinned, CurveSamples{curve.x, pins[i].y})});
+        if (kept.values[i] != pinned || kept.rows[i].empty()) {
+            kept.rows[i] = mode_characteristics(mode, pinned, CurveSamples{curve.x, pins[i].y});
+            kept.values[i] = std::move(pinned);
+        }
+        columns.push_back({QStringLiteral("Pin %1").arg(i + 1), pins[i].colour, kept.rows[i]});
     }
     return columns;
 }
@@ -185,7 +196,7 @@ QWidget* UniversalSystemApp::build_controls()
     layout->addWidget(slider_box);
 
     auto* info_box = new QWidget(controls_container);
-    info_display = new QLabel(info_box);
+    info_display = new CachedTextLabel(info_box);
     info_display->setFont(monospace_font(12));
     info_display->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     info_display->setAccessibleName(QStringLiteral("System information"));
@@ -198,7 +209,7 @@ QWidget* UniversalSystemApp::build_controls()
     const CurveButtons buttons = make_curve_buttons(curve_commands, curves_box);
     curves_column->addWidget(buttons.row);
     focus_tail.insert(focus_tail.begin(), {buttons.pin, buttons.clear});
-    characteristics_display = new QLabel(curves_box);
+    characteristics_display = new CachedTextLabel(curves_box);
     characteristics_display->setFont(monospace_font(12));
     characteristics_display->setAccessibleName(QStringLiteral("Characteristics"));
     characteristics_display->hide();
@@ -411,14 +422,20 @@ void UniversalSystemApp::update_plot()
             characteristics_display->setAccessibleDescription(block);
         } else {
             const CharacteristicsTable table =
-                characteristics_table(pin_columns(system_mode, values, redraw->curve, std::move(rows), pins.pins()));
+                characteristics_table(pin_columns(system_mode, values, redraw->curve, std::move(rows),
+                                                  pins.pins(), overlay.traces_beneath, pin_rows));
             characteristics_display->setText(table.rich);
             characteristics_display->setAccessibleDescription(table.plain);
         }
     }
-    // A shown cursor follows the new curve within the render's replot.
+    // A shown cursor follows the new curve within the render's replot. The pins' curves are
+    // shared with it, made again only when the pins' traces are.
+    if (overlay.traces_beneath != readout_pins_source) {
+        readout_pins_source = overlay.traces_beneath;
+        readout_pins = pin_readout_curves(pins.pins());
+    }
     canvas->set_cursor_curve(redraw->curve.x, redraw->curve.y,
-                             cursor_readout_source(system_mode, values, pins.pins()));
+                             cursor_readout_source(system_mode, values, readout_pins));
     canvas->render(redraw->scene, overlay);
     info_var = std::move(redraw->info);
     info_display->setText(info_var);

@@ -3,6 +3,8 @@
 
 #include "plot/plot_scene.h"
 #include "window/curve_actions.h"
+#include "lesson/characteristics.h"
+#include "lesson/cursor_readout.h"
 #include "lesson/main_curve.h"
 #include "lesson/pinned_curves.h"
 #include "lesson/redraw_cycle.h"
@@ -27,6 +29,15 @@ namespace quorvane {
 class DoubleSlider;
 class PanelSplitter;
 class PoleMapDock;
+
+/// Each pin's characteristics as last computed, with the values they were computed from, for
+/// the pins' traces `source` (new whenever the pins or their samples are).
+struct PinRows {
+    using Source = std::shared_ptr<const std::vector<Trace>>;
+    Source source;
+    std::vector<SliderValues> values;
+    std::vector<std::vector<CharacteristicRow>> rows;
+};
 struct Scenario;
 class PlotCanvas;
 class ViewActions;
@@ -161,6 +172,10 @@ private:
     CurveSamples curve;
     int redraws = 0;
     PinnedCurves pins;
+    // The pins' curves for the cursor's readout, and the pins' traces they were made with.
+    std::shared_ptr<const std::vector<Trace>> readout_pins_source;
+    std::shared_ptr<const std::vector<ExtraCurve>> readout_pins;
+    PinRows pin_rows;
     bool show_characteristics = false;
     QLabel* characteristics_display = nullptr;
     CurveActions curve_commands;
