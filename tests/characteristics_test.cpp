@@ -104,7 +104,7 @@ TEST(CharacteristicsText, AlignsTheValuesAndSaysNotReached)
     };
     EXPECT_EQ(characteristics_text(rows), QStringLiteral("Characteristics:\n"
                                                          "  Rise time       0.123 s\n"
-                                                         "  Settling (2 %)  not reached\n"
+                                                         "  Settling (2 %)  not reached within the x range\n"
                                                          "  Peak            5.03x\n"
                                                          "  Q               5.00"));
 }
@@ -212,7 +212,7 @@ TEST_P(PastTheRange, MarkerRowsAndMarksAgree)
     } else {
         EXPECT_EQ(value_of(rows, "peak_time"), std::nullopt);
         EXPECT_EQ(value_of(rows, "overshoot_percent"), std::nullopt);
-        EXPECT_EQ(formatted_value(rows[2]), QStringLiteral("not reached"));
+        EXPECT_EQ(formatted_value(rows[2]), QStringLiteral("not reached within the x range"));
     }
     EXPECT_EQ(mark_starting(QStringLiteral("tp ")), c.peak_time ? 1 : 0);
 }

@@ -289,9 +289,7 @@ TEST_P(AbsentValues, SayWhyInTheBlockAndInTheMetrics)
             .object();
     EXPECT_TRUE(metrics.value(QLatin1String(GetParam().key)).isNull());
     const QString note = metrics.value(u"notes").toObject().value(QLatin1String(GetParam().key)).toString();
-    const QString expected = QString::fromUtf8(GetParam().text);
-    EXPECT_EQ(note, expected == QLatin1String("not reached") ? QStringLiteral("not reached within the x range")
-                                                             : expected);
+    EXPECT_EQ(note, QString::fromUtf8(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -304,11 +302,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Absent{"undamped_steady_state", second_order, {{"zeta", 0.0}}, "steady_state",
                              "none (undamped: never settles)"},
                       Absent{"peak_past_the_range", second_order, {{"wn", 0.5}, {"zeta", 0.1}, {"t_max", 1.0}},
-                             "peak_time", "not reached"},
+                             "peak_time", "not reached within the x range"},
                       Absent{"no_resonance_peak", resonance, {{"zeta", 0.8}}, "peak_ratio",
                              "none (no resonance peak for ζ ≥ 0.707)"},
                       Absent{"no_resonance_band", resonance, {{"zeta", 0.8}}, "bandwidth",
-                             "none (no resonance peak for ζ ≥ 0.707)"}),
+                             "none (no resonance peak for ζ ≥ 0.707)"},
+                      Absent{"no_lower_half_power_point", resonance, {{"zeta", 0.5}}, "bandwidth",
+                             "none (no lower half-power point for ζ ≥ 0.383)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Classroom, UndampedStepHasNoSteadyStateMark)

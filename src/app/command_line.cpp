@@ -89,7 +89,8 @@ struct Options {
 };
 
 const QString allowed_options = QStringLiteral(
-    "allowed: --open, --mode, --set, --pin, --characteristics, --no-characteristics, --render, --format, --size, "
+    "allowed: --open, --mode, --set, --pin, --characteristics, --no-characteristics, --pole-map, --phase, "
+    "--envelope, --render, --format, --size, "
     "--scale, --export-csv, --metrics, --save-scenario, --list-modes, --sweep, --frames, --help, --version");
 
 const QString exit_statuses = QStringLiteral(
@@ -211,7 +212,7 @@ void read_setting(const QString& option, const QString& setting, const Mode& mod
     if (std::optional<QString> problem = value_problem(*slider, value)) {
         throw BadInput{option + QStringLiteral(": ") + *problem};
     }
-    values[key] = value;
+    values[key] = value + 0.0;  // -0 is 0: the readouts and files never show a signed zero
 }
 
 // Reads `KEY=FROM:TO` for a slider of `mode`: both ends inside its range and different.
@@ -440,7 +441,7 @@ Command validate(const QCommandLineParser& parser, const Options& o)
             }
         }
         if (parser.isSet(o.scale)) {
-            throw BadInput{QStringLiteral("--scale applies to PNG only; drop it or render a .png")};
+            throw BadInput{QStringLiteral("--scale does not apply to a .gif sweep; drop it")};
         }
     }
     if (render) {
@@ -465,7 +466,7 @@ Command validate(const QCommandLineParser& parser, const Options& o)
                 throw BadInput{QStringLiteral("--scale \"%1\" is not allowed; give a number from 1 to 8").arg(text)};
             }
             if (!raster) {
-                throw BadInput{QStringLiteral("--scale applies to PNG only; drop it or render a .png")};
+                throw BadInput{QStringLiteral("--scale applies to PNG and JPEG only; drop it or render a .png or .jpg")};
             }
         }
         if (parser.isSet(o.size)) {

@@ -12,8 +12,6 @@ namespace quorvane {
 
 namespace {
 
-const QString not_in_range = QStringLiteral("not reached within the x range");
-
 QString value_object(const std::vector<SliderDefinition>& sliders, const SliderValues& values)
 {
     QStringList fields;
@@ -32,7 +30,7 @@ void add_rows(const std::vector<CharacteristicRow>& rows, QStringList& fields)
                       (row.value ? shortest_text(*row.value) : QStringLiteral("null"));
         if (!row.value) {
             notes << json_string(row.key) + QStringLiteral(": ") +
-                         json_string(row.absent_reason.isEmpty() ? not_in_range : row.absent_reason);
+                         json_string(row.absent_reason.isEmpty() ? absent::not_in_x_range : row.absent_reason);
         }
     }
     if (!notes.isEmpty()) {

@@ -93,7 +93,7 @@ double number_at(const QJsonValue& json, const QString& where)
     if (!json.isDouble() || !std::isfinite(json.toDouble())) {
         throw Problem{QStringLiteral("%1 must be a finite number").arg(where)};
     }
-    return json.toDouble();
+    return json.toDouble() + 0.0;  // -0 is 0
 }
 
 // Reads `object`'s keys into `values`, each one of `sliders` and inside its range.

@@ -95,7 +95,11 @@ ResonanceCharacteristics resonance_figures(const SliderValues& values, const Cur
     return resonance_characteristics(curve.x, curve.y, values.at("K"), values.at("zeta"));
 }
 
-std::vector<CharacteristicRow> resonance_rows(const ResonanceCharacteristics& c)
+// Below this damping the peak stands more than √2 above the static level, so the curve crosses
+// the half-power level on both sides of it: 4ζ²(1 − ζ²) = 1/2.
+const double lower_half_power_limit = std::sqrt((1.0 - std::sqrt(0.5)) / 2.0);
+
+std::vector<CharacteristicRow> resonance_rows(const ResonanceCharacteristics& c, double zeta)
 {
     std::vector<CharacteristicRow> rows{
         {QStringLiteral("peak_ratio"), QStringLiteral("Resonant ratio (ω/ωn)"), c.peak_ratio, QString(), 3},
@@ -112,6 +116,8 @@ std::vector<CharacteristicRow> resonance_rows(const ResonanceCharacteristics& c)
                 row.absent_reason = absent::no_resonance_peak;
             }
         }
+    } else if (!c.bandwidth && !(zeta < lower_half_power_limit)) {
+        rows.back().absent_reason = absent::no_lower_half_power;
     }
     return rows;
 }
@@ -233,7 +239,7 @@ std::vector<CharacteristicRow> characteristics_with_marks(const QString& mode_na
             Marks marks{*overlay, values.at("t_max"), values.at("y_max")};
             add_resonance_marks(c, marks);
         }
-        return resonance_rows(c);
+        return resonance_rows(c, values.at("zeta"));
     }
     const StepCharacteristics s = step_figures(mode_name, values, curve);
     if (overlay != nullptr) {
@@ -258,7 +264,7 @@ void add_characteristic_marks(const QString& mode_name, const SliderValues& valu
 QString formatted_value(const CharacteristicRow& row)
 {
     if (!row.value) {
-        return row.absent_reason.isEmpty() ? QStringLiteral("not reached") : row.absent_reason;
+        return row.absent_reason.isEmpty() ? absent::not_in_x_range : row.absent_reason;
     }
     QString text = fixed(*row.value, row.decimals);
     if (row.unit == QLatin1String("x")) {

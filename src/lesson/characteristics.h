@@ -33,6 +33,8 @@ namespace absent {
 inline const QString no_overshoot = QStringLiteral("none (no overshoot)");
 inline const QString no_resonance_peak = QStringLiteral("none (no resonance peak for ζ ≥ 0.707)");
 inline const QString never_settles = QStringLiteral("none (undamped: never settles)");
+inline const QString no_lower_half_power = QStringLiteral("none (no lower half-power point for ζ ≥ 0.383)");
+inline const QString not_in_x_range = QStringLiteral("not reached within the x range");
 }  // namespace absent
 
 /// The rows of mode `mode_name` for its main curve `curve` drawn from `values`.
@@ -51,7 +53,7 @@ inline const QString never_settles = QStringLiteral("none (undamped: never settl
                                                                         PlotOverlay* overlay);
 
 /// The value of a row as the panel prints it: fixed decimals and unit, the reason it is
-/// absent, or "not reached".
+/// absent, or "not reached within the x range".
 [[nodiscard]] QString formatted_value(const CharacteristicRow& row);
 
 /// The panel block: a "Characteristics" heading, then one aligned "caption  value" line per row.

@@ -127,7 +127,7 @@ const QString modes = QStringLiteral(
 const BadLine bad_lines[] = {
     {"unknown_option", {"--colour", "red", "--render", "p.png"},
      "unknown option \"--colour\"; allowed: --open, --mode, --set, --pin, --characteristics, --no-characteristics, "
-     "--render, --format, --size, --scale, --export-csv, --metrics, --save-scenario, --list-modes, --sweep, --frames, --help, --version"},
+     "--pole-map, --phase, --envelope, --render, --format, --size, --scale, --export-csv, --metrics, --save-scenario, --list-modes, --sweep, --frames, --help, --version"},
     {"missing_value", {"--render"}, "missing value after \"--render\"; see --help"},
     {"unknown_mode", {"--mode", "third", "--metrics"}, "unknown mode \"third\"; allowed: zero, first, second, "
                                                        "resonance, \"Zero Order\", \"First Order\", \"Second Order\", "
@@ -158,7 +158,10 @@ const BadLine bad_lines[] = {
      "--scale \"9\" is not allowed; give a number from 1 to 8"},
     {"scale_below_one", {"--render", "p.png", "--scale", "0.5"},
      "--scale \"0.5\" is not allowed; give a number from 1 to 8"},
-    {"scale_for_svg", {"--render", "p.svg", "--scale", "2"}, "--scale applies to PNG only; drop it or render a .png"},
+    {"scale_for_svg", {"--render", "p.svg", "--scale", "2"},
+     "--scale applies to PNG and JPEG only; drop it or render a .png or .jpg"},
+    {"scale_for_gif", {"--render", "p.gif", "--sweep", "K=1:2", "--scale", "2"},
+     "--scale does not apply to a .gif sweep; drop it"},
     {"unsupported_extension", {"--render", "p.bmp"},
      "--render \"p.bmp\": unsupported extension; allowed: .png, .svg, .pdf, .jpg, .jpeg"},
     {"gif_without_sweep", {"--render", "p.gif"}, "--render to a .gif needs --sweep KEY=FROM:TO"},
@@ -290,6 +293,13 @@ TEST_F(CommandLineTest, MetricsAreOneJsonLineInOrder)
     for (qsizetype i = 1; i < order.size(); ++i) {
         EXPECT_LT(order[i - 1].toInt(), order[i].toInt());
     }
+}
+
+TEST_F(CommandLineTest, ANegativeZeroIsZero)
+{
+    const Outcome result = run({"--mode", "second", "--set", "zeta=-0", "--metrics"});
+    ASSERT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("\"zeta\": 0}"))) << result.out.toStdString();
 }
 
 // Shortest round-trip numbers, null where a value is absent, the mode's own keys.
