@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quorvane {
 
@@ -25,18 +26,65 @@ struct TickTexts {
     int height = 0;
 };
 
+// Tick label widths by font: the same few labels are measured on every redraw, and shaping
+// them again is a visible share of one.
+class TickLabelWidths {
+public:
+    int width(const QFont& font, const QString& label)
+    {
+        Widths& widths = for_font(font);
+        const auto found = widths.by_label.constFind(label);
+        if (found != widths.by_label.cend()) {
+            return *found;
+        }
+        if (widths.by_label.size() > max_labels) {
+            widths.by_label.clear();
+        }
+        const int measured = widths.metrics.horizontalAdvance(label);
+        widths.by_label.insert(label, measured);
+        return measured;
+    }
+
+    int height(const QFont& font) { return for_font(font).metrics.height(); }
+
+private:
+    struct Widths {
+        QFont font;
+        QFontMetrics metrics;
+        QHash<QString, int> by_label;
+    };
+    static constexpr qsizetype max_fonts = 4;
+    static constexpr qsizetype max_labels = 512;
+
+    Widths& for_font(const QFont& font)
+    {
+        for (Widths& widths : fonts) {
+            if (widths.font == font) {
+                return widths;
+            }
+        }
+        if (fonts.size() >= std::size_t(max_fonts)) {
+            fonts.erase(fonts.begin());
+        }
+        return fonts.emplace_back(Widths{font, QFontMetrics(font), {}});
+    }
+
+    std::vector<Widths> fonts;
+};
+
 TickTexts tick_texts(QCPAxis* axis)
 {
+    static TickLabelWidths widths;
     QVector<double> ticks;
     QVector<QString> labels;
     axis->ticker()->generate(axis->range(), axis->parentPlot()->locale(), axis->numberFormat().at(0),
                              axis->numberPrecision(), ticks, nullptr, &labels);
-    const QFontMetrics metrics(axis->tickLabelFont());
+    const QFont font = axis->tickLabelFont();
     TickTexts texts;
     for (const QString& label : std::as_const(labels)) {
-        texts.widest = std::max(texts.widest, metrics.horizontalAdvance(label));
+        texts.widest = std::max(texts.widest, widths.width(font, label));
     }
-    texts.height = metrics.height();
+    texts.height = widths.height(font);
     return texts;
 }
 

@@ -6,6 +6,7 @@
 #include "plot/cached_legend_item.h"
 #include "plot/cached_traces.h"
 #include "plot/point_size.h"
+#include "plot/scene_curve.h"
 #include "plot/scene_marker_item.h"
 #include "plot/scene_text_item.h"
 #include "plot/trace_graph.h"
@@ -457,7 +458,7 @@ void PlotCanvas::add_marker(const PointMarker& marker)
 
 void PlotCanvas::add_path(const QList<QPointF>& points, const QPen& pen, const QBrush& brush)
 {
-    auto* curve = new QCPCurve(xAxis, yAxis);
+    auto* curve = new SceneCurve(xAxis, yAxis);
     QVector<QCPCurveData> data;
     data.reserve(points.size());
     for (const QPointF& point : points) {
