@@ -92,6 +92,9 @@ void CachedGrid::draw(QCPPainter* painter)
     }
     if (picture.isNull() || !(lines == cached)) {
         const QRect area = lines.box.adjusted(-picture_margin, -picture_margin, picture_margin, picture_margin);
+        if (lines.box.isEmpty()) {
+            return;  // a canvas not laid out yet has no box to draw in
+        }
         // Opaque, on the background it covers, so that drawing it is a plain copy.
         picture = QImage(area.size() * ratio, QImage::Format_RGB32);
         picture.setDevicePixelRatio(ratio);

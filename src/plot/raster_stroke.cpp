@@ -81,6 +81,9 @@ constexpr int fewest_vertices = 8;
 
 bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int count)
 {
+    if (!painter.isActive()) {
+        return false;
+    }
     // A pixmap on a raster platform paints through its image's engine: that image is the target.
     QPaintEngine* engine = painter.paintEngine();
     auto* image = engine != nullptr ? dynamic_cast<QImage*>(engine->paintDevice()) : nullptr;
