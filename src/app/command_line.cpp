@@ -286,8 +286,7 @@ Scenario scenario_from_file(const QString& path)
     if (!file.open(QIODevice::ReadOnly)) {
         throw BadInput{QStringLiteral("cannot open %1: %2").arg(path, file.errorString())};
     }
-    file.close();
-    ScenarioParse parsed = read_scenario(path);
+    ScenarioParse parsed = read_open_scenario(file, escape_controls(path));
     if (!parsed.scenario) {
         throw BadInput{QStringLiteral("invalid scenario ") + parsed.error};
     }
@@ -538,6 +537,7 @@ int act_headless(const Command& command)
         PlotCanvas* figure = app.plot_canvas();
         if (command.pole_map) {
             PoleMapCanvas* map = app.pole_map()->canvas();
+            map->setMinimumSize(0, 0);  // the figure takes the size asked for, as the plot does
             map->resize(command.size.value_or(QSize(pole_map_render_side, pole_map_render_side)));
             map->redraw();
             figure = map;

@@ -252,6 +252,11 @@ ScenarioParse read_scenario(const QString& path)
                                   .arg(name, QFileInfo(path).isDir() ? QStringLiteral("it is a folder")
                                                                      : file.errorString())};
     }
+    return read_open_scenario(file, name);
+}
+
+ScenarioParse read_open_scenario(QFile& file, const QString& name)
+{
     // Read one byte past the limit rather than trusting the size a special file reports.
     const QByteArray bytes = file.read(max_scenario_bytes + 1);
     if (bytes.size() > max_scenario_bytes) {

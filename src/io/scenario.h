@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+class QFile;
+
 namespace quorvane {
 
 /// At most this many pinned curves.
@@ -45,6 +47,10 @@ struct ScenarioParse {
 
 /// Reads and validates the scenario file at `path` (readable, at most 1 MiB, then as above).
 [[nodiscard]] ScenarioParse read_scenario(const QString& path);
+
+/// As read_scenario, from `file` already open for reading (read once: a pipe or FIFO has its
+/// data once), its messages naming it `name`.
+[[nodiscard]] ScenarioParse read_open_scenario(QFile& file, const QString& name);
 
 /// The scenario as a JSON document that parse_scenario reads back to the same value.
 [[nodiscard]] QByteArray scenario_json(const Scenario& scenario);

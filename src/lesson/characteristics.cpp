@@ -276,7 +276,7 @@ QString formatted_value(const CharacteristicRow& row)
     return text;
 }
 
-QString characteristics_text(const std::vector<CharacteristicRow>& rows)
+QString characteristics_text(const std::vector<CharacteristicRow>& rows, qsizetype columns)
 {
     qsizetype width = 0;
     for (const CharacteristicRow& row : rows) {
@@ -284,7 +284,12 @@ QString characteristics_text(const std::vector<CharacteristicRow>& rows)
     }
     QString text = QStringLiteral("Characteristics:");
     for (const CharacteristicRow& row : rows) {
-        text += QStringLiteral("\n  ") + row.caption.leftJustified(width + 2) + formatted_value(row);
+        const QString value = formatted_value(row);
+        if (2 + width + 2 + value.size() <= columns) {
+            text += QStringLiteral("\n  ") + row.caption.leftJustified(width + 2) + value;
+        } else {
+            text += QStringLiteral("\n  ") + row.caption + QStringLiteral("\n      ") + value;
+        }
     }
     return text;
 }

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QString>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -57,7 +58,10 @@ inline const QString not_in_x_range = QStringLiteral("not reached within the x r
 [[nodiscard]] QString formatted_value(const CharacteristicRow& row);
 
 /// The panel block: a "Characteristics" heading, then one aligned "caption  value" line per row.
-[[nodiscard]] QString characteristics_text(const std::vector<CharacteristicRow>& rows);
+/// A row whose line would be longer than `columns` characters gives its value a line of its
+/// own, indented under its caption.
+[[nodiscard]] QString characteristics_text(const std::vector<CharacteristicRow>& rows,
+                                           qsizetype columns = std::numeric_limits<qsizetype>::max());
 
 /// One curve's column of the characteristics table.
 struct CharacteristicColumn {

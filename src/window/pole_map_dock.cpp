@@ -42,7 +42,8 @@ PoleMapCanvas::PoleMapCanvas(UniversalSystemApp& app, QWidget* parent) : PlotCan
 {
     setObjectName(QStringLiteral("pole_map_canvas"));
     setAccessibleName(QStringLiteral("Pole map"));
-    setMinimumSize(340, 300);  // room for the tick labels and captions of both axes
+    // Small enough for a 640-pixel-wide window beside the plot; the texts shrink to fit.
+    setMinimumSize(200, 200);
 }
 
 std::optional<double> PoleMapCanvas::cursor_ratio() const

@@ -3,6 +3,7 @@
 
 #include "io/scenario.h"
 #include "window/cached_text_label.h"
+#include "window/characteristics_block.h"
 #include "plot/plot_canvas.h"
 #include "lesson/characteristics.h"
 #include "window/cursor_actions.h"
@@ -215,6 +216,7 @@ QWidget* UniversalSystemApp::build_controls()
     characteristics_display->hide();
     curves_column->addSpacing(pane_margin);
     curves_column->addWidget(characteristics_display, 0, Qt::AlignLeft);
+    characteristics_block = new CharacteristicsBlock(characteristics_display, curves_box);
     layout->addWidget(curves_box);
     layout->addStretch(1);
     return controls_container;
@@ -417,15 +419,11 @@ void UniversalSystemApp::update_plot()
     if (show_characteristics) {
         std::vector<CharacteristicRow> rows = characteristics_with_marks(system_mode, values, redraw->curve, &overlay);
         if (pins.empty()) {
-            const QString block = characteristics_text(rows);
-            characteristics_display->setText(block);
-            characteristics_display->setAccessibleDescription(block);
+            characteristics_block->show_rows(std::move(rows));
         } else {
-            const CharacteristicsTable table =
+            characteristics_block->show_table(
                 characteristics_table(pin_columns(system_mode, values, redraw->curve, std::move(rows),
-                                                  pins.pins(), overlay.traces_beneath, pin_rows));
-            characteristics_display->setText(table.rich);
-            characteristics_display->setAccessibleDescription(table.plain);
+                                                  pins.pins(), overlay.traces_beneath, pin_rows)));
         }
     }
     // A shown cursor follows the new curve within the render's replot. The pins' curves are

@@ -26,6 +26,7 @@ class QWidget;
 
 namespace quorvane {
 
+class CharacteristicsBlock;
 class DoubleSlider;
 class PanelSplitter;
 class PoleMapDock;
@@ -178,6 +179,7 @@ private:
     PinRows pin_rows;
     bool show_characteristics = false;
     QLabel* characteristics_display = nullptr;
+    CharacteristicsBlock* characteristics_block = nullptr;
     CurveActions curve_commands;
     QMenu* menu_file = nullptr;
     QMenu* menu_view = nullptr;

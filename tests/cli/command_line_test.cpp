@@ -435,6 +435,23 @@ TEST_F(CommandLineTest, WritesIntoAFifoInPlace)
               QStringList{"pipe"});
 }
 
+// A scenario from a FIFO is read once: its data is there once.
+TEST_F(CommandLineTest, ReadsAScenarioFromAFifoOnce)
+{
+    const QByteArray fifo = QFile::encodeName(path(QStringLiteral("scenario")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    std::thread writer([&fifo] {
+        QFile pipe(QString::fromLocal8Bit(fifo));
+        if (pipe.open(QIODevice::WriteOnly)) {
+            pipe.write(R"({"format": "quorvane-scenario", "version": 1, "mode": "First Order"})");
+        }
+    });
+    const Outcome result = run({"--open", "scenario", "--metrics"});
+    writer.join();
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.startsWith(QStringLiteral(R"({"mode": "First Order")"))) << result.out.toStdString();
+}
+
 // A full or closed standard output is a failed write, not a success.
 TEST_F(CommandLineTest, FullOrClosedStandardOutputExitsWith1)
 {

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "lesson/characteristics.h"
+
+#include <QObject>
+
+class QLabel;
+class QWidget;
+
+namespace quorvane {
+
+/// The characteristics under the information text. Without pins: one aligned line per row
+/// while the pane is wide enough, and a row too long for it on two lines, its value under its
+/// caption, so that no value is cut at the pane's edge; it fits itself again when the pane is
+/// resized. With pins: the table, one column per curve in its colour. Screen readers get the
+/// one-line form either way.
+class CharacteristicsBlock : public QObject {
+public:
+    /// Shows in `label`, which sits in `pane`, and follows `pane`'s width.
+    CharacteristicsBlock(QLabel* label, QWidget* pane);
+
+    void show_rows(std::vector<CharacteristicRow> rows);
+    void show_table(const CharacteristicsTable& table);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fit();
+    [[nodiscard]] qsizetype columns() const;
+
+    QLabel* label;
+    QWidget* pane;
+    std::vector<CharacteristicRow> rows;
+    bool table_shown = false;
+};
+
+}  // namespace quorvane
