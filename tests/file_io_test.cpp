@@ -188,7 +188,7 @@ const BadScenario bad_scenarios[] = {
      "unknown mode \"Third Order\"; allowed: \"Zero Order\", \"First Order\", \"Second Order\", "
      "\"Resonance (Freq Response)\""},
     {"unknown_top_key", with(R"("mode": "Zero Order", "colour": "red")"),
-     "unknown key \"colour\"; allowed: format, version, mode, values, pins, characteristics"},
+     "unknown key \"colour\"; allowed: format, version, mode, values, pins, characteristics, pole_map, phase, envelope"},
     {"unknown_value_key", with(R"("mode": "Second Order", "values": {"gain": 1})"),
      "values: unknown key \"gain\"; allowed: t_max, y_max, K, wn, zeta"},
     {"key_of_another_mode", with(R"("mode": "Second Order", "values": {"tau": 1})"),
@@ -210,7 +210,7 @@ const BadScenario bad_scenarios[] = {
      "\"characteristics\" must be true or false"},
     // Found by the scenario fuzzer: a key's control character reached the message raw.
     {"control_characters_in_key", with("\"mode\": \"Zero Order\", \"c\x14" "ar\x1b[2J\\n\": false"),
-     "unknown key \"c\\u0014ar\\u001B[2J\\n\"; allowed: format, version, mode, values, pins, characteristics"},
+     "unknown key \"c\\u0014ar\\u001B[2J\\n\"; allowed: format, version, mode, values, pins, characteristics, pole_map, phase, envelope"},
     // JSON's own reader keeps the last of repeated keys; a scenario must not depend on that.
     {"repeated_key", with(R"("mode": "Second Order", "values": {"zeta": 0.2, "zeta": 0.9})"),
      "key \"zeta\" repeated at line 1, column 95; each key may appear once in an object"},

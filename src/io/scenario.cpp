@@ -119,7 +119,11 @@ Scenario scenario_from(const QJsonObject& document)
         const bool toggle = std::any_of(view_toggles.begin(), view_toggles.end(),
                                         [&](const auto& known) { return known.first == it.key(); });
         if (!top_keys.contains(it.key()) && !toggle) {
-            throw Problem{QStringLiteral("unknown key \"%1\"; allowed: %2").arg(it.key(), top_keys.join(u", "))};
+            QStringList allowed = top_keys;
+            for (const auto& known : view_toggles) {
+                allowed << known.first;
+            }
+            throw Problem{QStringLiteral("unknown key \"%1\"; allowed: %2").arg(it.key(), allowed.join(u", "))};
         }
     }
     if (document.value(u"format") != QJsonValue(format_name)) {

@@ -22,6 +22,10 @@ public:
 
     PoleMapCanvas(UniversalSystemApp& app, QWidget* parent);
 
+    /// Room for the tick labels and captions of both axes at full size; it may shrink to
+    /// its minimum in a small window.
+    [[nodiscard]] QSize sizeHint() const override { return {340, 300}; }
+
     /// Draws the map of the window's current state; keeps the axes while a pole is dragged.
     void redraw();
     /// The pole (index into system_poles) within grab_reach of `position`, if any.

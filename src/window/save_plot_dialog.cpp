@@ -65,9 +65,9 @@ SavePlotDialog::SavePlotDialog(const QString& path, QWidget* parent) : QDialog(p
     scale_choice->setRange(1, 8);
     scale_choice->setValue(default_png_scale);
     scale_choice->setSuffix(QStringLiteral("×"));
-    scale_choice->setAccessibleName(QStringLiteral("PNG scale"));
-    scale_choice->setToolTip(QStringLiteral("PNG pixels per pixel of the plot"));
-    form->addRow(QStringLiteral("PNG &scale:"), scale_choice);
+    scale_choice->setAccessibleName(QStringLiteral("Image scale"));
+    scale_choice->setToolTip(QStringLiteral("PNG or JPEG pixels per pixel of the plot"));
+    form->addRow(QStringLiteral("Image &scale:"), scale_choice);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
     QObject::connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -112,6 +112,21 @@ void SavePlotDialog::accept()
 {
     if (const std::optional<QString> problem = path_problem()) {
         QMessageBox::warning(this, windowTitle(), escape_controls(*problem) + u'.');
+        path_edit->setFocus();
+        return;
+    }
+    // As a file dialog does: a folder is refused here, an existing file replaced only when asked.
+    const QFileInfo target(path());
+    if (target.isDir()) {
+        QMessageBox::warning(this, windowTitle(),
+                             escape_controls(QStringLiteral("%1 is a folder; give a file name").arg(path())));
+        path_edit->setFocus();
+        return;
+    }
+    if (target.exists() &&
+        QMessageBox::question(this, windowTitle(),
+                              escape_controls(QStringLiteral("%1 already exists. Replace it?").arg(target.fileName())),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
         path_edit->setFocus();
         return;
     }
