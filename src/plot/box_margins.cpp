@@ -111,6 +111,28 @@ QMargins frame_room(QCPAxis* x_axis, QCPAxis* y_axis, int title_height, int titl
     return {left, top + edge_gap, right + edge_gap, bottom};
 }
 
+void thin_ticks(QCPAxis* axis, int length)
+{
+    constexpr int most_ticks = 5;  // QCustomPlot's own
+    const QSharedPointer<QCPAxisTicker> ticker = axis->ticker();
+    const bool horizontal = axis->orientation() == Qt::Horizontal;
+    for (int count = most_ticks; count >= 2; --count) {
+        ticker->setTickCount(count);
+        QVector<double> ticks;
+        QVector<QString> labels;
+        ticker->generate(axis->range(), axis->parentPlot()->locale(), axis->numberFormat().at(0),
+                         axis->numberPrecision(), ticks, nullptr, &labels);
+        const TickTexts texts = tick_texts(axis);
+        const int label = horizontal ? texts.widest : texts.height;
+        const int gap = texts.height / 2;
+        // The box is laid out later: its length, not the axis's current one, spaces the ticks.
+        const double spacing = ticks.size() < 2 ? 0.0 : std::abs(ticks[1] - ticks[0]) / axis->range().size() * length;
+        if (ticks.size() < 2 || length <= 0 || spacing >= label + gap) {
+            return;
+        }
+    }
+}
+
 int right_scale_room(QCPAxis* axis)
 {
     return axis->tickLengthOut() + axis->tickLabelPadding() + tick_texts(axis).widest + caption_room(axis) + edge_gap;

@@ -277,7 +277,10 @@ bool PlotCanvas::fit_frame(QSize size)
         apply_zoom_to_frame();
         texts = frame_texts();
     }
-    axisRect()->setMargins(box_margins(size, texts.needed));
+    const QMargins margins = box_margins(size, texts.needed);
+    axisRect()->setMargins(margins);
+    thin_ticks(xAxis, size.width() - margins.left() - margins.right());
+    thin_ticks(yAxis, size.height() - margins.top() - margins.bottom());
     return changed;
 }
 

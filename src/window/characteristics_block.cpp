@@ -2,6 +2,7 @@
 #include "window/characteristics_block.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QWidget>
@@ -48,12 +49,12 @@ void CharacteristicsBlock::fit()
 qsizetype CharacteristicsBlock::columns() const
 {
     const int width = pane->layout() != nullptr ? pane->layout()->contentsRect().width() : pane->width();
-    const int character = label->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    const qreal character = QFontMetricsF(label->font()).horizontalAdvance(QLatin1Char('0'));
     // Not laid out yet: the first resize fits the block.
     if (width <= 0 || character <= 0) {
         return std::numeric_limits<qsizetype>::max();
     }
-    return width / character;
+    return qsizetype(width / character);
 }
 
 }  // namespace quorvane

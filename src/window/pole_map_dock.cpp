@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvane {
@@ -202,6 +203,7 @@ PoleMapDock::PoleMapDock(UniversalSystemApp& app) : QDockWidget(QStringLiteral("
     map = new PoleMapCanvas(app, this);
     setWidget(map);
     app.main_window()->addDockWidget(Qt::RightDockWidgetArea, this);
+    app.main_window()->installEventFilter(this);
     hide();
 
     QAction* toggle = toggleViewAction();
@@ -215,6 +217,7 @@ PoleMapDock::PoleMapDock(UniversalSystemApp& app) : QDockWidget(QStringLiteral("
     app.view_menu()->addAction(toggle);
     connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (visible) {
+            fit_width();
             map->redraw();
         }
     });
@@ -224,6 +227,26 @@ PoleMapDock::PoleMapDock(UniversalSystemApp& app) : QDockWidget(QStringLiteral("
             redraw_if_shown();
         }
     });
+}
+
+bool PoleMapDock::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize) {
+        fit_width();
+    }
+    return QDockWidget::eventFilter(watched, event);
+}
+
+void PoleMapDock::fit_width()
+{
+    auto* root = qobject_cast<QMainWindow*>(parent());
+    if (root == nullptr || !isVisible() || isFloating()) {
+        return;
+    }
+    const int widest = std::max(map->minimumWidth(), root->width() / 3);
+    if (width() > widest) {
+        root->resizeDocks({this}, {widest}, Qt::Horizontal);
+    }
 }
 
 void PoleMapDock::redraw_if_shown()

@@ -63,7 +63,13 @@ public:
     /// Redraws the map when it is shown; a hidden map costs nothing.
     void redraw_if_shown();
 
+protected:
+    /// Keeps a docked map to at most a third of a narrowed window: the plot comes first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void fit_width();
+
     PoleMapCanvas* map;
 };
 

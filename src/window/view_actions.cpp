@@ -4,6 +4,7 @@
 #include "plot/plot_canvas.h"
 #include "window/make_action.h"
 #include "window/panel_splitter.h"
+#include "window/pole_map_dock.h"
 #include "window/universal_system_app.h"
 
 #include <QAction>
@@ -65,6 +66,9 @@ void ViewActions::set_zoom(double factor)
     const double steps = std::round(factor / PlotCanvas::zoom_step);
     const double zoom = std::clamp(steps * PlotCanvas::zoom_step, PlotCanvas::min_zoom, PlotCanvas::max_zoom);
     app.plot_canvas()->set_zoom(zoom);
+    if (app.pole_map() != nullptr) {
+        app.pole_map()->canvas()->set_zoom(zoom);  // its texts as large as the plot's
+    }
     app.set_panel_scale(1.0 + (zoom - 1.0) / 2.0);
     update_enabled();
 }
