@@ -109,6 +109,43 @@ TEST(CharacteristicsText, AlignsTheValuesAndSaysNotReached)
                                                          "  Q               5.00"));
 }
 
+// A row too long for the pane puts its value under its caption; the rows that fit stay aligned.
+TEST(CharacteristicsText, ARowTooLongForThePaneStacksItsValue)
+{
+    const std::vector<CharacteristicRow> rows{
+        {"rise_time", "Rise time", 0.12345, "s", 3},
+        {"peak_time", "Peak time", std::nullopt, "s", 3, QStringLiteral("none (no overshoot)")},
+    };
+    EXPECT_EQ(characteristics_text(rows, 24), QStringLiteral("Characteristics:\n"
+                                                             "  Rise time  0.123 s\n"
+                                                             "  Peak time\n"
+                                                             "      none (no overshoot)"));
+    EXPECT_EQ(characteristics_text(rows, 32), characteristics_text(rows));
+}
+
+// The table breaks into tables of the columns that fit, a lone column too wide for the pane
+// stacks its values, and the screen readers' plain text stays whole.
+TEST(CharacteristicsTable, BreaksIntoTheColumnsThatFit)
+{
+    const auto column = [](const char* heading, double rise) {
+        return CharacteristicColumn{QString::fromLatin1(heading), Qt::black,
+                                    {{"rise_time", "Rise time", rise, "s", 3}, {"overshoot", "Overshoot", 1.5, "%", 2}}};
+    };
+    const std::vector<CharacteristicColumn> columns{column("Live", 0.1), column("Pin 1", 0.2), column("Pin 2", 0.3)};
+    const CharacteristicsTable whole = characteristics_table(columns);
+    struct Case {
+        qsizetype width;
+        qsizetype tables;
+        bool stacked;
+    };
+    for (const Case& c : {Case{200, 1, false}, Case{35, 2, false}, Case{24, 3, false}, Case{15, 3, true}}) {
+        const CharacteristicsTable table = characteristics_table(columns, c.width);
+        EXPECT_EQ(table.rich.count(QStringLiteral("<table>")), c.tables) << c.width;
+        EXPECT_EQ(table.rich.contains(QStringLiteral("    0.100 s")), c.stacked) << c.width;
+        EXPECT_EQ(table.plain, whole.plain) << c.width;
+    }
+}
+
 TEST_F(Characteristics, TheToggleShowsTheBlockAndMarksButLeavesSceneTextAndLegend)
 {
     choose_mode(second_order);

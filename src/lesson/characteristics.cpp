@@ -294,9 +294,9 @@ QString characteristics_text(const std::vector<CharacteristicRow>& rows, qsizety
     return text;
 }
 
-CharacteristicsTable characteristics_table(const std::vector<CharacteristicColumn>& columns)
+CharacteristicsTable characteristics_table(const std::vector<CharacteristicColumn>& columns, qsizetype width)
 {
-    CharacteristicsTable table{QStringLiteral("Characteristics:"), QStringLiteral("<b>Characteristics:</b><table>")};
+    CharacteristicsTable table{QStringLiteral("Characteristics:"), QStringLiteral("<b>Characteristics:</b>")};
     if (columns.empty()) {
         return table;
     }
@@ -307,35 +307,75 @@ CharacteristicsTable characteristics_table(const std::vector<CharacteristicColum
     }
     std::vector<qsizetype> widths;
     for (const CharacteristicColumn& column : columns) {
-        qsizetype width = column.heading.size();
+        qsizetype widest = column.heading.size();
         for (const CharacteristicRow& row : column.rows) {
-            width = std::max(width, formatted_value(row).size());
+            widest = std::max(widest, formatted_value(row).size());
         }
-        widths.push_back(width);
+        widths.push_back(widest);
     }
+    const auto value_at = [&columns, &first](std::size_t c, std::size_t r) {
+        return r < columns[c].rows.size() ? formatted_value(columns[c].rows[r]) : QString();
+    };
     const auto cell = [](const QString& text, const QColor& colour) {
-        return QStringLiteral("<td style=\"padding-right:12px; color:%1\">%2</td>")
+        return QStringLiteral("<td style=\"padding-right:12px; white-space:pre; color:%1\">%2</td>")
             .arg(colour.name(), text.toHtmlEscaped());
     };
     const QColor plain_colour(0, 0, 0);
+    // One rich table per run of columns [begin, end) that fits beside the captions.
+    const auto rich_table = [&](std::size_t begin, std::size_t end) {
+        QString rich = QStringLiteral("<table><tr>") + cell(QString(), plain_colour);
+        for (std::size_t c = begin; c < end; ++c) {
+            rich += cell(columns[c].heading, columns[c].colour);
+        }
+        rich += QStringLiteral("</tr>");
+        for (std::size_t r = 0; r < first.size(); ++r) {
+            rich += QStringLiteral("<tr>") + cell(first[r].caption, plain_colour);
+            for (std::size_t c = begin; c < end; ++c) {
+                rich += cell(value_at(c, r), columns[c].colour);
+            }
+            rich += QStringLiteral("</tr>");
+        }
+        return rich + QStringLiteral("</table>");
+    };
+    // A curve too wide to sit beside the captions: its heading, then each value indented
+    // under its caption.
+    const auto stacked_table = [&](std::size_t c) {
+        QString rich = QStringLiteral("<table>") + QStringLiteral("<tr>") + cell(columns[c].heading, columns[c].colour) +
+                       QStringLiteral("</tr>");
+        for (std::size_t r = 0; r < first.size(); ++r) {
+            rich += QStringLiteral("<tr>") + cell(first[r].caption, plain_colour) + QStringLiteral("</tr><tr>") +
+                    cell(QStringLiteral("    ") + value_at(c, r), columns[c].colour) + QStringLiteral("</tr>");
+        }
+        return rich + QStringLiteral("</table>");
+    };
+    // Each cell costs its padding and spacing too: about three characters.
+    constexpr qsizetype cell_room = 3;
+    for (std::size_t begin = 0; begin < columns.size();) {
+        std::size_t end = begin + 1;
+        qsizetype used = caption_width + cell_room + widths[begin] + cell_room;
+        if (used > width) {
+            table.rich += stacked_table(begin);
+            begin = end;
+            continue;
+        }
+        while (end < columns.size() && used + widths[end] + cell_room <= width) {
+            used += widths[end] + cell_room;
+            ++end;
+        }
+        table.rich += rich_table(begin, end);
+        begin = end;
+    }
+
     table.plain += QStringLiteral("\n  ") + QString(caption_width + 2, u' ');
-    table.rich += QStringLiteral("<tr>") + cell(QString(), plain_colour);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         table.plain += columns[c].heading.leftJustified(widths[c] + 2);
-        table.rich += cell(columns[c].heading, columns[c].colour);
     }
-    table.rich += QStringLiteral("</tr>");
     for (std::size_t r = 0; r < first.size(); ++r) {
         table.plain += QStringLiteral("\n  ") + first[r].caption.leftJustified(caption_width + 2);
-        table.rich += QStringLiteral("<tr>") + cell(first[r].caption, plain_colour);
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            const QString value = r < columns[c].rows.size() ? formatted_value(columns[c].rows[r]) : QString();
-            table.plain += value.leftJustified(widths[c] + 2);
-            table.rich += cell(value, columns[c].colour);
+            table.plain += value_at(c, r).leftJustified(widths[c] + 2);
         }
-        table.rich += QStringLiteral("</tr>");
     }
-    table.rich += QStringLiteral("</table>");
     // No trailing blanks on any line.
     static const QRegularExpression trailing(QStringLiteral(" +(\n|$)"));
     table.plain.replace(trailing, QStringLiteral("\\1"));

@@ -76,7 +76,10 @@ struct CharacteristicsTable {
     QString plain;
     QString rich;
 };
-[[nodiscard]] CharacteristicsTable characteristics_table(const std::vector<CharacteristicColumn>& columns);
+/// The rich table breaks into tables of as many columns as fit in `width` characters (the
+/// captions and at least one curve each); a value is never broken inside.
+[[nodiscard]] CharacteristicsTable characteristics_table(const std::vector<CharacteristicColumn>& columns,
+                                                         qsizetype width = std::numeric_limits<qsizetype>::max());
 
 /// Adds the plot's marks of the characteristics to `overlay`: a small marker and a short label
 /// each, none in the legend. The first-order time constant keeps its 1τ marker and the

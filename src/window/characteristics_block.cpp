@@ -17,22 +17,21 @@ CharacteristicsBlock::CharacteristicsBlock(QLabel* label, QWidget* pane) : QObje
 void CharacteristicsBlock::show_rows(std::vector<CharacteristicRow> shown)
 {
     rows = std::move(shown);
-    table_shown = false;
+    table_columns.clear();
     label->setAccessibleDescription(characteristics_text(rows));
     fit();
 }
 
-void CharacteristicsBlock::show_table(const CharacteristicsTable& table)
+void CharacteristicsBlock::show_table(std::vector<CharacteristicColumn> columns)
 {
     rows.clear();
-    table_shown = true;
-    label->setText(table.rich);
-    label->setAccessibleDescription(table.plain);
+    table_columns = std::move(columns);
+    fit();
 }
 
 bool CharacteristicsBlock::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == pane && event->type() == QEvent::Resize && !table_shown && !rows.empty()) {
+    if (watched == pane && event->type() == QEvent::Resize && (!rows.empty() || !table_columns.empty())) {
         fit();
     }
     return false;
@@ -40,7 +39,14 @@ bool CharacteristicsBlock::eventFilter(QObject* watched, QEvent* event)
 
 void CharacteristicsBlock::fit()
 {
-    const QString text = characteristics_text(rows, columns());
+    QString text;
+    if (table_columns.empty()) {
+        text = characteristics_text(rows, columns());
+    } else {
+        const CharacteristicsTable table = characteristics_table(table_columns, columns());
+        text = table.rich;
+        label->setAccessibleDescription(table.plain);
+    }
     if (text != label->text()) {
         label->setText(text);
     }

@@ -12,16 +12,16 @@ namespace quorvane {
 
 /// The characteristics under the information text. Without pins: one aligned line per row
 /// while the pane is wide enough, and a row too long for it on two lines, its value under its
-/// caption, so that no value is cut at the pane's edge; it fits itself again when the pane is
-/// resized. With pins: the table, one column per curve in its colour. Screen readers get the
-/// one-line form either way.
+/// caption, so that no value is cut at the pane's edge. With pins: the table, one column per
+/// curve in its colour, broken into tables of as many columns as the pane holds. It fits
+/// itself again when the pane is resized. Screen readers get the one-line form either way.
 class CharacteristicsBlock : public QObject {
 public:
     /// Shows in `label`, which sits in `pane`, and follows `pane`'s width.
     CharacteristicsBlock(QLabel* label, QWidget* pane);
 
     void show_rows(std::vector<CharacteristicRow> rows);
-    void show_table(const CharacteristicsTable& table);
+    void show_table(std::vector<CharacteristicColumn> columns);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,7 +33,7 @@ private:
     QLabel* label;
     QWidget* pane;
     std::vector<CharacteristicRow> rows;
-    bool table_shown = false;
+    std::vector<CharacteristicColumn> table_columns;  // with pins; empty without
 };
 
 }  // namespace quorvane

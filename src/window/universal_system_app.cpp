@@ -4,6 +4,7 @@
 #include "io/scenario.h"
 #include "window/cached_text_label.h"
 #include "window/characteristics_block.h"
+#include "window/wrap_to_pane.h"
 #include "plot/plot_canvas.h"
 #include "lesson/characteristics.h"
 #include "window/cursor_actions.h"
@@ -203,6 +204,7 @@ QWidget* UniversalSystemApp::build_controls()
     info_display->setAccessibleName(QStringLiteral("System information"));
     // Plain, not mouse-selectable: a selectable label relays out a text document on every redraw.
     column(info_box, pane_margin, 20)->addWidget(info_display, 0, Qt::AlignLeft);
+    info_wrap = new WrapToPane(info_display, info_box);
     layout->addWidget(info_box);
 
     auto* curves_box = new QWidget(controls_container);
@@ -421,9 +423,8 @@ void UniversalSystemApp::update_plot()
         if (pins.empty()) {
             characteristics_block->show_rows(std::move(rows));
         } else {
-            characteristics_block->show_table(
-                characteristics_table(pin_columns(system_mode, values, redraw->curve, std::move(rows),
-                                                  pins.pins(), overlay.traces_beneath, pin_rows)));
+            characteristics_block->show_table(pin_columns(system_mode, values, redraw->curve, std::move(rows),
+                                                          pins.pins(), overlay.traces_beneath, pin_rows));
         }
     }
     // A shown cursor follows the new curve within the render's replot. The pins' curves are
@@ -438,6 +439,7 @@ void UniversalSystemApp::update_plot()
     info_var = std::move(redraw->info);
     info_display->setText(info_var);
     info_display->setAccessibleDescription(info_var);
+    info_wrap->fit();
     scene = std::move(redraw->scene);
     curve = std::move(redraw->curve);
     ++redraws;

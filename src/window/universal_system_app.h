@@ -30,6 +30,7 @@ class CharacteristicsBlock;
 class DoubleSlider;
 class PanelSplitter;
 class PoleMapDock;
+class WrapToPane;
 
 /// Each pin's characteristics as last computed, with the values they were computed from, for
 /// the pins' traces `source` (new whenever the pins or their samples are).
@@ -166,6 +167,7 @@ private:
     QWidget* slider_frame = nullptr;
     QString info_var;
     QLabel* info_display = nullptr;
+    WrapToPane* info_wrap = nullptr;
     PlotCanvas* canvas = nullptr;
     PanelSplitter* panes = nullptr;
     std::map<QString, DoubleSlider*> sliders;

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+
+class QLabel;
+class QWidget;
+
+namespace quorvane {
+
+/// Lets a plain label wrap its lines at spaces only while its longest line is wider than its
+/// pane, so that a narrowed panel shows the whole text instead of cutting it; a label that
+/// fits stays unwrapped, as it was. Follows the pane's resizes; call fit() after setText.
+class WrapToPane : public QObject {
+public:
+    WrapToPane(QLabel* label, QWidget* pane);
+    void fit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* label;
+    QWidget* pane;
+};
+
+}  // namespace quorvane
