@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QRegularExpression>
 #include <QUndoStack>
 
 #include <functional>
@@ -175,9 +176,14 @@ TEST_F(Undoing, APoleStepNamesEverySliderItChanged)
 {
     second_with_map(*this);
     drag_pole(*this, {-30.0, -20.0});
-    EXPECT_TRUE(edit.undo_action->text().startsWith(QStringLiteral("Undo Drag Pole: Natural Freq (ωn) 3.00 → ")))
-        << edit.undo_action->text().toStdString();
-    EXPECT_TRUE(edit.undo_action->text().contains(QStringLiteral(", Damping Ratio (ζ) 0.70 → ")));
+    // Both ends of a change with the same decimals, however many the dragged value has.
+    static const QRegularExpression named(
+        QStringLiteral("^Undo Drag Pole: Natural Freq \\(ωn\\) 3\\.00(\\d*) → \\d+\\.(\\d+), "
+                       "Damping Ratio \\(ζ\\) 0\\.70(\\d*) → \\d+\\.(\\d+)$"));
+    const QRegularExpressionMatch match = named.match(edit.undo_action->text());
+    ASSERT_TRUE(match.hasMatch()) << edit.undo_action->text().toStdString();
+    EXPECT_EQ(2 + match.captured(1).size(), match.captured(2).size());
+    EXPECT_EQ(2 + match.captured(3).size(), match.captured(4).size());
     // Key presses on the map farther apart than a burst are steps of their own.
     stack().clear();
     map_of(*this)->setFocus();

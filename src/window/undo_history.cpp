@@ -11,6 +11,8 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
+#include <algorithm>
+
 namespace quorvane {
 
 namespace {
@@ -157,7 +159,20 @@ QString UndoHistory::slider_step_text(const QString& key, double before, double 
 {
     const auto it = app.slider_registry().find(key);
     const QString caption = it != app.slider_registry().end() ? it->second->accessibleName() : key;
-    return QStringLiteral("%1 %2 → %3").arg(caption, step_number(before), step_number(after));
+    // Both ends with the same decimals: «3.00000 → 3.13788», not «3.00 → 3.13788».
+    QString from = step_number(before);
+    QString to = step_number(after);
+    const auto decimals = [](const QString& text) {
+        const qsizetype point = text.indexOf(u'.');
+        return text.contains(u'e') || point < 0 ? -1 : text.size() - point - 1;
+    };
+    const qsizetype shared = std::max(decimals(from), decimals(to));
+    for (QString* text : {&from, &to}) {
+        if (decimals(*text) >= 0) {
+            *text += QString(shared - decimals(*text), u'0');
+        }
+    }
+    return QStringLiteral("%1 %2 → %3").arg(caption, from, to);
 }
 
 void UndoHistory::push_sliders(const QString& text, const SliderValues& before, const SliderValues& after,
