@@ -68,7 +68,17 @@ Text label(QPointF at, const QString& text, QColor colour, HAlign h, VAlign v)
     t.size = 9.0;
     t.h_align = h;
     t.v_align = v;
+    // A veil of the background beneath, so that the circle, the ray and the axes crossing a
+    // label do not cross out its digits.
+    t.box = TextBox{colours::white, QColor(Qt::transparent), 0.75, false, 0.1};
     return t;
+}
+
+// A pole's label centred on it, or ending at it when centring would run it over the
+// imaginary axis (a pole in the fifth of the stable half next to the axis).
+HAlign clear_of_axis(double re, const MapRange& range)
+{
+    return re > 0.2 * range.x_min ? HAlign::right : HAlign::center;
 }
 
 Polyline line(QList<QPointF> points, QColor colour, LineStyle style, double width = 1.2, double opacity = 1.0)
@@ -87,6 +97,7 @@ void draw_plane(const MapRange& range, PlotScene& scene)
                           QStringLiteral("unstable"), unstable_text, HAlign::center, VAlign::bottom);
     unstable.size = 10.0;
     unstable.bold = true;
+    unstable.box.reset();  // on the tint, not veiled
     scene.elements.emplace_back(unstable);
 }
 
@@ -110,8 +121,10 @@ void draw_construction(Pole p, bool labelled, PlotScene& scene)
     }
     scene.elements.emplace_back(label({p.real(), 0.0}, QStringLiteral(" σ = ") + number(p.real(), 2), pole_colour,
                                       p.real() < 0.0 ? HAlign::center : HAlign::left, VAlign::top));
-    scene.elements.emplace_back(label({0.0, p.imag()}, QStringLiteral(" ωd = ") + number(p.imag(), 2), pole_colour,
-                                      HAlign::left, VAlign::bottom));
+    // A pole on or near the imaginary axis sits where the label starts: start past its cross.
+    const QString gap = std::abs(p.real()) < 0.1 * omega_n ? QStringLiteral("     ") : QStringLiteral(" ");
+    scene.elements.emplace_back(label({0.0, p.imag()}, gap + QStringLiteral("ωd = ") + number(p.imag(), 2),
+                                      pole_colour, HAlign::left, VAlign::bottom));
 }
 
 void draw_resonance_cursor(const std::vector<Pole>& poles, double K, double r, PlotScene& scene)
@@ -119,15 +132,23 @@ void draw_resonance_cursor(const std::vector<Pole>& poles, double K, double r, P
     const QPointF at{0.0, r};
     const ResonanceDistances d = resonance_distances(K, -poles[0].real(), r);
     const double lengths[2] = {d.d1, d.d2};
+    const bool real_poles = poles[0].imag() == 0.0;
+    const bool double_pole = poles[0] == poles[1];
     for (std::size_t i = 0; i < 2; ++i) {
         const QPointF pole{poles[i].real(), poles[i].imag()};
         scene.elements.emplace_back(line({at, pole}, segment_colour, LineStyle::solid, 1.5));
-        const QString name = i == 0 ? QStringLiteral("d₁ = ") : QStringLiteral("d₂ = ");
+        if (double_pole && i == 1) {
+            break;  // one segment, one label for both
+        }
+        const QString name = double_pole ? QStringLiteral("d₁ = d₂ = ")
+                                         : (i == 0 ? QStringLiteral("d₁ = ") : QStringLiteral("d₂ = "));
         // Right of the imaginary axis at the segment's mid height: clear of the axis, the
-        // segments and the mark at jr, however short a segment is.
+        // segments and the mark at jr, however short a segment is. Real poles share that
+        // height: one label above it, the other below.
+        const VAlign v_align = !real_poles || double_pole ? VAlign::baseline : (i == 0 ? VAlign::bottom : VAlign::top);
         scene.elements.emplace_back(label({0.0, (at.y() + pole.y()) / 2.0},
                                           QStringLiteral("  ") + name + number(lengths[i], 2), segment_colour,
-                                          HAlign::left, VAlign::baseline));
+                                          HAlign::left, v_align));
     }
     scene.elements.emplace_back(PointMarker{at, segment_colour, 7.0, {}});
     scene.elements.emplace_back(label(at, QStringLiteral("jr, r = ") + number(r, 3) + QStringLiteral(" "),
@@ -266,15 +287,15 @@ PlotScene pole_map_scene(const QString& mode_name, const SliderValues& values, c
         if (poles[0] == poles[1]) {
             scene.elements.emplace_back(label({poles[0].real(), y_offset}, QStringLiteral("×2  s = ") +
                                                                              number(poles[0].real(), 2),
-                                              pole_colour, HAlign::center, VAlign::bottom));
+                                              pole_colour, clear_of_axis(poles[0].real(), shown), VAlign::bottom));
         } else {
             // The two labels on either side of the axis, so that near poles do not collide.
             scene.elements.emplace_back(label({poles[0].real(), y_offset},
                                               QStringLiteral("s = ") + number(poles[0].real(), 2), pole_colour,
-                                              HAlign::center, VAlign::bottom));
+                                              clear_of_axis(poles[0].real(), shown), VAlign::bottom));
             scene.elements.emplace_back(label({poles[1].real(), -y_offset},
                                               QStringLiteral("s = ") + number(poles[1].real(), 2), pole_colour,
-                                              HAlign::center, VAlign::top));
+                                              clear_of_axis(poles[1].real(), shown), VAlign::top));
         }
     }
     const double zeta = values.at("zeta");
