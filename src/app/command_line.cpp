@@ -562,7 +562,7 @@ int act_headless(const Command& command)
     default: break;
     }
     if (error) {
-        print_line(stderr, QStringLiteral("quorvane: ") + escape_controls(*error));
+        print_line(stderr, QStringLiteral("quorvane: ") + readable_message(*error));
         return exit_write_failed;
     }
     return exit_ok;
@@ -641,7 +641,7 @@ int run_quorvane(int argc, char* argv[], void (*before_window)())
     }
     const CommandParse parsed = parse_command_line(arguments);
     if (!parsed.command) {
-        print_line(stderr, QStringLiteral("quorvane: ") + escape_controls(parsed.error));
+        print_line(stderr, QStringLiteral("quorvane: ") + readable_message(parsed.error));
         return exit_bad_input;
     }
     const Command& command = *parsed.command;

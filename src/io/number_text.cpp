@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -47,6 +48,32 @@ QString escape_controls(const QString& text)
             out += QStringLiteral("\\u") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0');
         }
     }
+    return out;
+}
+
+QString readable_message(const QString& text)
+{
+    constexpr qsizetype longest = 60;
+    constexpr qsizetype head = 40;
+    constexpr qsizetype tail = 12;
+    const QString escaped = escape_controls(text);
+    QString out;
+    out.reserve(std::min(escaped.size(), qsizetype(4096)));
+    qsizetype done = 0;
+    for (qsizetype open = escaped.indexOf(u'"'); open >= 0;) {
+        const qsizetype close = escaped.indexOf(u'"', open + 1);
+        if (close < 0) {
+            break;
+        }
+        if (close - open - 1 > longest) {
+            out += QStringView(escaped).mid(done, open + 1 + head - done);
+            out += u'…';
+            out += QStringView(escaped).mid(close - tail, tail + 1);
+            done = close + 1;
+        }
+        open = escaped.indexOf(u'"', close + 1);
+    }
+    out += QStringView(escaped).mid(done);
     return out;
 }
 

@@ -40,7 +40,7 @@ QString message_sentence(const QString& error, const QString& path)
     // A message that starts with the file's name keeps the name as it is spelt.
     const QString name = escape_controls(QFileInfo(path).fileName());
     // Paths from the file system may hold control characters too.
-    QString sentence = escape_controls(error);
+    QString sentence = readable_message(error);
     if (!sentence.isEmpty() && (name.isEmpty() || !sentence.startsWith(name))) {
         sentence[0] = sentence[0].toUpper();
     }

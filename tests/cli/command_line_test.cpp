@@ -295,6 +295,16 @@ TEST_F(CommandLineTest, MetricsAreOneJsonLineInOrder)
     }
 }
 
+// Input echoed back in a message is shortened in its middle, the rest of the message kept.
+TEST_F(CommandLineTest, ALongInputIsShortenedInItsMessage)
+{
+    const QString mode = QString(5000, u'x') + QStringLiteral("END");
+    const Outcome result = run(QStringList{"--mode", mode, "--metrics"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_LT(result.err.size(), 200) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("…xxxxxxxxxEND\"; allowed: zero, first"))) << result.err.toStdString();
+}
+
 TEST_F(CommandLineTest, ANegativeZeroIsZero)
 {
     const Outcome result = run({"--mode", "second", "--set", "zeta=-0", "--metrics"});
