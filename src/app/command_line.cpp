@@ -184,9 +184,10 @@ void check_output(const QString& option, const QString& output, const QString& k
     }
 }
 
-// Reads `KEY=VALUE` for one of `sliders` of `mode` into `values`.
+// Reads `KEY=VALUE` for one of `sliders` of `mode` into `values`; `given` holds the keys
+// already read for the same values, each of which may be given once, as in a scenario file.
 void read_setting(const QString& option, const QString& setting, const Mode& mode,
-                  const std::vector<SliderDefinition>& sliders, SliderValues& values)
+                  const std::vector<SliderDefinition>& sliders, SliderValues& values, QStringList& given)
 {
     const qsizetype equals = setting.indexOf(u'=');
     if (equals <= 0) {
@@ -199,6 +200,10 @@ void read_setting(const QString& option, const QString& setting, const Mode& mod
     if (slider == nullptr) {
         throw BadInput{option + QStringLiteral(": ") + key_problem(mode, sliders, key)};
     }
+    if (given.contains(key)) {
+        throw BadInput{QStringLiteral("%1: %2 is given twice; give each key once").arg(option, key)};
+    }
+    given << key;
     bool number = false;
     const double value = text.toDouble(&number);
     if (!number && too_large(text)) {
@@ -392,8 +397,9 @@ Command validate(const QCommandLineParser& parser, const Options& o)
         scenario = initial_scenario(mode_named(mode_name));
     }
     const Mode& mode = *exact_mode(scenario.mode);
+    QStringList set_keys;
     for (const QString& setting : parser.values(o.set)) {
-        read_setting(QStringLiteral("--set"), setting, mode, all_sliders(mode), scenario.values);
+        read_setting(QStringLiteral("--set"), setting, mode, all_sliders(mode), scenario.values, set_keys);
     }
     for (const QString& pin_text : parser.values(o.pin)) {
         if (scenario.pins.size() == max_pins) {
@@ -403,8 +409,9 @@ Command validate(const QCommandLineParser& parser, const Options& o)
         for (const SliderDefinition& parameter : mode.parameters) {
             pin[parameter.key] = scenario.values.at(parameter.key);
         }
+        QStringList pin_keys;
         for (const QString& setting : pin_text.split(u',')) {
-            read_setting(QStringLiteral("--pin"), setting, mode, mode.parameters, pin);
+            read_setting(QStringLiteral("--pin"), setting, mode, mode.parameters, pin, pin_keys);
         }
         scenario.pins.push_back(std::move(pin));
     }
