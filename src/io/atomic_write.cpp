@@ -44,6 +44,16 @@ bool is_stream(const QString& path)
 #endif
 }
 
+// Why a write failed: a full disk shows in a flush, which Qt reports without its reason.
+QString reason_of(const QFileDevice& file, int error)
+{
+    const QString reason = file.errorString();
+    if ((reason.isEmpty() || reason == QLatin1String("Unknown error")) && error != 0) {
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+    return reason;
+}
+
 std::optional<QString> write_stream(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -80,13 +90,15 @@ std::optional<QString> write_atomically(const QString& path, const QByteArray& b
     if (!file.open(QIODevice::WriteOnly)) {
         return failure(path, file.errorString());
     }
+    errno = 0;
     if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+        const QString reason = reason_of(file, errno);
         file.cancelWriting();
         return failure(path, reason);
     }
+    errno = 0;
     if (!file.commit()) {
-        return failure(path, file.errorString());
+        return failure(path, reason_of(file, errno));
     }
     return std::nullopt;
 }
