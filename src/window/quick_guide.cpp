@@ -9,8 +9,11 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorvane {
 
@@ -35,6 +38,34 @@ QDialog* make_guide_window(QMainWindow* root)
     auto* layout = new QVBoxLayout(guide);
     layout->addWidget(text);
     return guide;
+}
+
+// Beside the window where the screen has room; else over the window's left side, where the
+// panel is, so that the plot stays in view.
+void place_beside(QDialog* guide, QMainWindow* root)
+{
+    const QScreen* screen = root->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect free = screen->availableGeometry();
+    const QRect window = root->frameGeometry();
+    constexpr int narrowest = 360;
+    const int right_room = free.right() - window.right();
+    const int left_room = window.left() - free.left();
+    const int height = std::min(guide_height, free.height() - 40);
+    QRect place;
+    if (right_room >= narrowest) {
+        place = QRect(window.right() + 1, window.top(), std::min(guide_width, right_room), height);
+    } else if (left_room >= narrowest) {
+        const int width = std::min(guide_width, left_room);
+        place = QRect(window.left() - width, window.top(), width, height);
+    } else {
+        place = QRect(std::max(free.left(), window.left()), window.top(),
+                      std::min({guide_width, window.width() / 2, free.width()}), height);
+    }
+    guide->resize(place.size());
+    guide->move(place.topLeft());
 }
 
 }  // namespace
@@ -63,6 +94,7 @@ QAction* add_quick_guide_action(UniversalSystemApp& app)
         auto* guide = root->findChild<QDialog*>(QStringLiteral("quick_guide"), Qt::FindDirectChildrenOnly);
         if (guide == nullptr) {
             guide = make_guide_window(root);
+            place_beside(guide, root);
         }
         guide->show();
         guide->raise();
