@@ -147,7 +147,7 @@ void draw_resonance_cursor(const std::vector<Pole>& poles, double K, double r, P
         // height: one label above it, the other below.
         const VAlign v_align = !real_poles || double_pole ? VAlign::baseline : (i == 0 ? VAlign::bottom : VAlign::top);
         scene.elements.emplace_back(label({0.0, (at.y() + pole.y()) / 2.0},
-                                          QStringLiteral("  ") + name + number(lengths[i], 2), segment_colour,
+                                          QStringLiteral("  ") + name + number(lengths[i], 3), segment_colour,
                                           HAlign::left, v_align));
     }
     scene.elements.emplace_back(PointMarker{at, segment_colour, 7.0, {}});
