@@ -116,10 +116,16 @@ TEST(CharacteristicsText, ARowTooLongForThePaneStacksItsValue)
         {"rise_time", "Rise time", 0.12345, "s", 3},
         {"peak_time", "Peak time", std::nullopt, "s", 3, QStringLiteral("none (no overshoot)")},
     };
-    EXPECT_EQ(characteristics_text(rows, 24), QStringLiteral("Characteristics:\n"
+    EXPECT_EQ(characteristics_text(rows, 26), QStringLiteral("Characteristics:\n"
                                                              "  Rise time  0.123 s\n"
                                                              "  Peak time\n"
                                                              "      none (no overshoot)"));
+    // Narrower still: the value breaks at its spaces.
+    EXPECT_EQ(characteristics_text(rows, 20), QStringLiteral("Characteristics:\n"
+                                                             "  Rise time  0.123 s\n"
+                                                             "  Peak time\n"
+                                                             "      none (no\n"
+                                                             "      overshoot)"));
     EXPECT_EQ(characteristics_text(rows, 32), characteristics_text(rows));
 }
 

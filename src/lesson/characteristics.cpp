@@ -276,6 +276,28 @@ QString formatted_value(const CharacteristicRow& row)
     return text;
 }
 
+namespace {
+
+// `text` in lines of at most `width` characters, broken at spaces (a longer word stays whole).
+QStringList broken_at_spaces(const QString& text, qsizetype width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(u' ')) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    lines << line;
+    return lines;
+}
+
+constexpr qsizetype stacked_indent = 6;  // a stacked value's indent, in characters
+
+}  // namespace
+
 QString characteristics_text(const std::vector<CharacteristicRow>& rows, qsizetype columns)
 {
     qsizetype width = 0;
@@ -288,7 +310,10 @@ QString characteristics_text(const std::vector<CharacteristicRow>& rows, qsizety
         if (2 + width + 2 + value.size() <= columns) {
             text += QStringLiteral("\n  ") + row.caption.leftJustified(width + 2) + value;
         } else {
-            text += QStringLiteral("\n  ") + row.caption + QStringLiteral("\n      ") + value;
+            text += QStringLiteral("\n  ") + row.caption;
+            for (const QString& line : broken_at_spaces(value, columns - stacked_indent)) {
+                text += QStringLiteral("\n") + QString(stacked_indent, u' ') + line;
+            }
         }
     }
     return text;
@@ -343,8 +368,11 @@ CharacteristicsTable characteristics_table(const std::vector<CharacteristicColum
         QString rich = QStringLiteral("<table>") + QStringLiteral("<tr>") + cell(columns[c].heading, columns[c].colour) +
                        QStringLiteral("</tr>");
         for (std::size_t r = 0; r < first.size(); ++r) {
-            rich += QStringLiteral("<tr>") + cell(first[r].caption, plain_colour) + QStringLiteral("</tr><tr>") +
-                    cell(QStringLiteral("    ") + value_at(c, r), columns[c].colour) + QStringLiteral("</tr>");
+            rich += QStringLiteral("<tr>") + cell(first[r].caption, plain_colour) + QStringLiteral("</tr>");
+            for (const QString& line : broken_at_spaces(value_at(c, r), width - stacked_indent)) {
+                rich += QStringLiteral("<tr>") + cell(QString(stacked_indent - 2, u' ') + line, columns[c].colour) +
+                        QStringLiteral("</tr>");
+            }
         }
         return rich + QStringLiteral("</table>");
     };

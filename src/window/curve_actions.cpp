@@ -61,10 +61,38 @@ CurveActions add_curve_actions(UniversalSystemApp& app)
     return actions;
 }
 
+namespace {
+
+// The buttons side by side while the pane is wide enough for both, else one under the other:
+// a narrow pane (a small window, presentation zoom) never cuts their captions.
+class ButtonRow : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        auto* row = static_cast<QBoxLayout*>(layout());
+        int needed = 0;
+        for (int i = 0; i < row->count(); ++i) {
+            if (QWidget* widget = row->itemAt(i)->widget()) {
+                needed += widget->sizeHint().width() + row->spacing();
+            }
+        }
+        const auto direction = width() >= needed ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (row->direction() != direction) {
+            row->setDirection(direction);
+        }
+    }
+};
+
+}  // namespace
+
 CurveButtons make_curve_buttons(const CurveActions& actions, QWidget* parent)
 {
     CurveButtons buttons;
-    buttons.row = new QWidget(parent);
+    buttons.row = new ButtonRow(parent);
     auto* layout = new QHBoxLayout(buttons.row);
     layout->setContentsMargins(0, 0, 0, 0);
     buttons.pin = action_button(actions.pin, QStringLiteral("pin_curve"), buttons.row);

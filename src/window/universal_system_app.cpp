@@ -247,6 +247,7 @@ void UniversalSystemApp::add_heading(const QString& text)
     QVBoxLayout* row = add_panel_row(5);
     auto* heading = new QLabel(text, row->parentWidget());
     heading->setFont(sans_font(10, false, true));
+    heading->setWordWrap(true);  // a narrow pane wraps it rather than cut it
     row->addWidget(heading);
 }
 
@@ -257,6 +258,7 @@ void UniversalSystemApp::create_slider(const QString& label, const QString& key,
     QWidget* block = layout->parentWidget();
 
     auto* caption = new QLabel(label, block);
+    caption->setWordWrap(true);
     caption->setFont(sans_font(11));
     layout->addWidget(caption);
 
