@@ -310,7 +310,9 @@ QString characteristics_text(const std::vector<CharacteristicRow>& rows, qsizety
         if (2 + width + 2 + value.size() <= columns) {
             text += QStringLiteral("\n  ") + row.caption.leftJustified(width + 2) + value;
         } else {
-            text += QStringLiteral("\n  ") + row.caption;
+            for (const QString& line : broken_at_spaces(row.caption, columns - 2)) {
+                text += QStringLiteral("\n  ") + line;
+            }
             for (const QString& line : broken_at_spaces(value, columns - stacked_indent)) {
                 text += QStringLiteral("\n") + QString(stacked_indent, u' ') + line;
             }
@@ -362,13 +364,17 @@ CharacteristicsTable characteristics_table(const std::vector<CharacteristicColum
         }
         return rich + QStringLiteral("</table>");
     };
+    // Each cell costs its padding and spacing too: about three characters.
+    constexpr qsizetype cell_room = 3;
     // A curve too wide to sit beside the captions: its heading, then each value indented
     // under its caption.
     const auto stacked_table = [&](std::size_t c) {
         QString rich = QStringLiteral("<table>") + QStringLiteral("<tr>") + cell(columns[c].heading, columns[c].colour) +
                        QStringLiteral("</tr>");
         for (std::size_t r = 0; r < first.size(); ++r) {
-            rich += QStringLiteral("<tr>") + cell(first[r].caption, plain_colour) + QStringLiteral("</tr>");
+            for (const QString& line : broken_at_spaces(first[r].caption, width - cell_room)) {
+                rich += QStringLiteral("<tr>") + cell(line, plain_colour) + QStringLiteral("</tr>");
+            }
             for (const QString& line : broken_at_spaces(value_at(c, r), width - stacked_indent)) {
                 rich += QStringLiteral("<tr>") + cell(QString(stacked_indent - 2, u' ') + line, columns[c].colour) +
                         QStringLiteral("</tr>");
@@ -376,8 +382,6 @@ CharacteristicsTable characteristics_table(const std::vector<CharacteristicColum
         }
         return rich + QStringLiteral("</table>");
     };
-    // Each cell costs its padding and spacing too: about three characters.
-    constexpr qsizetype cell_room = 3;
     for (std::size_t begin = 0; begin < columns.size();) {
         std::size_t end = begin + 1;
         qsizetype used = caption_width + cell_room + widths[begin] + cell_room;
