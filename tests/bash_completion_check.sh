@@ -9,7 +9,7 @@ source /usr/share/bash-completion/bash_completion || exit 1
 # shellcheck source=/dev/null
 source "$1" || exit 1
 cd "$(mktemp -d)" && trap 'rm -rf "$PWD"' EXIT
-touch lesson.json notes.txt figure.png
+touch lesson.json notes.txt figure.png photo.jpeg sweep.gif
 
 # compopt works only while bash itself completes.
 compopt() { :; }
@@ -50,7 +50,10 @@ check() {
     fi
 }
 
-check 'quorvane --s' '--save-scenario --scale --set --size'
+check 'quorvane --s' '--save-scenario --scale --set --size --sweep'
+check 'quorvane --f' '--format --frames'
+check 'quorvane --p' '--phase --pin --pole-map'
+check 'quorvane --e' '--envelope --export-csv'
 check 'quorvane --no' '--no-characteristics'
 check 'quorvane --l' '--list-modes'
 check 'quorvane --mode ' 'First\ Order Resonance\ \(Freq\ Response\) Second\ Order Zero\ Order first resonance second zero'
@@ -60,12 +63,20 @@ check 'quorvane --mode Resonance\ (' 'Resonance\ \(Freq\ Response\)'
 check 'quorvane --set ' 'K= t_max= tau= wn= y_max= zeta='
 check 'quorvane --set t' 't_max= tau='
 check 'quorvane --set zeta=0.' ''
+# A pin takes parameters only; after --mode, --set, --pin and --sweep offer that mode's keys.
+check 'quorvane --pin ' 'K= tau= wn= zeta='
 check 'quorvane --pin w' 'wn='
-check 'quorvane --pin zeta=0.2,' '0.2,K= 0.2,t_max= 0.2,tau= 0.2,wn= 0.2,y_max= 0.2,zeta='
+check 'quorvane --pin zeta=0.2,' '0.2,K= 0.2,tau= 0.2,wn= 0.2,zeta='
 check 'quorvane --pin zeta=0.2,w' '0.2,wn='
 check 'quorvane --pin zeta=0.2,wn=4,z' '4,zeta='
-check 'quorvane --format ' 'pdf png svg'
-check 'quorvane --render ' 'figure.png'
+check 'quorvane --mode second --set ' 'K= t_max= wn= y_max= zeta='
+check 'quorvane --mode=zero --pin ' 'K='
+check 'quorvane --mode Resonance\ \(Freq\ Response\) --pin K=2,' '2,K= 2,zeta='
+check 'quorvane --mode first --render s.gif --sweep ' 'K= t_max= tau= y_max='
+check 'quorvane --sweep zeta=0' ''
+check 'quorvane --frames ' ''
+check 'quorvane --format ' 'jpeg jpg pdf png svg'
+check 'quorvane --render ' 'figure.png photo.jpeg sweep.gif'
 check 'quorvane --open ' 'lesson.json'
 check 'quorvane ' 'lesson.json'
 exit $status

@@ -56,10 +56,10 @@ struct Options {
     QCommandLineOption pole_map{"pole-map", "Show the pole map; with --render, write it instead of the plot."};
     QCommandLineOption phase{"phase", "Show the phase curve (resonance)."};
     QCommandLineOption envelope{"envelope", "Show the decay envelope (second order)."};
-    QCommandLineOption render{"render", "Write the plot to OUT: .png, .svg, .pdf, .jpg or .jpeg; - is standard "
-                                        "output.", "OUT"};
-    QCommandLineOption format{"format", "The figure format for --render: png, svg, pdf or jpg; needed when OUT is - "
-                                        "or has no extension.", "FORMAT"};
+    QCommandLineOption render{"render", "Write the plot to OUT: .png, .svg, .pdf, .jpg, .jpeg, or .gif with --sweep; "
+                                        "- is standard output.", "OUT"};
+    QCommandLineOption format{"format", "The figure format for --render: png, svg, pdf, jpg or jpeg; needed when OUT "
+                                        "is - or has no extension.", "FORMAT"};
     QCommandLineOption size{"size", "Size of the rendered plot in pixels, 100 to 10000 per side.", "WxH"};
     QCommandLineOption scale{"scale", "PNG or JPEG pixels per plot pixel, 1 to 8 (default 1).", "N"};
     QCommandLineOption export_csv{"export-csv", "Write the curves' data to OUT as CSV; - is standard output.", "OUT"};
