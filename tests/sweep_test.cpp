@@ -4,11 +4,15 @@
 #include "window/edit_actions.h"
 #include "window/sweep.h"
 #include "window/undo_history.h"
+#include "io/gif_export.h"
 #include "window/view_actions.h"
 
 #include <QAction>
 #include <QTest>
 #include <QUndoStack>
+
+#include <algorithm>
+#include <numeric>
 
 namespace quorvane {
 namespace {
@@ -82,6 +86,24 @@ TEST_F(Sweeping, EscapeStopsTheSweepInPresentationModeAndLeavesItAfterwards)
     EXPECT_TRUE(app->view_actions()->presenting());
     EXPECT_TRUE(app->view_actions()->escape_action->isEnabled());
     app->view_actions()->set_presentation(false);
+}
+
+// A GIF's frames share its 8 s, each shown at least 2 cs: players slow shorter delays down.
+TEST(GifFrameDelays, ShareTheTotalButNeverFallUnderTwoHundredths)
+{
+    struct Case {
+        int frames;
+        int total;
+        int shortest;
+        int longest;
+    };
+    for (const Case& c : {Case{7, 800, 114, 115}, Case{400, 800, 2, 2}, Case{600, 800, 2, 2}}) {
+        const std::vector<int> delays = frame_delays(c.frames, 800);
+        ASSERT_EQ(delays.size(), std::size_t(c.frames));
+        EXPECT_EQ(*std::min_element(delays.begin(), delays.end()), c.shortest) << c.frames;
+        EXPECT_EQ(*std::max_element(delays.begin(), delays.end()), c.longest) << c.frames;
+        EXPECT_EQ(std::accumulate(delays.begin(), delays.end(), 0), std::max(c.total, 2 * c.frames)) << c.frames;
+    }
 }
 
 }  // namespace

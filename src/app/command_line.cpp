@@ -69,7 +69,7 @@ struct Options {
     QCommandLineOption list_modes{"list-modes", "List each mode with its keys, their ranges and initial values."};
     QCommandLineOption sweep{"sweep", "With --render OUT.gif: sweep slider KEY from FROM to TO in 8 s.",
                              "KEY=FROM:TO"};
-    QCommandLineOption frames{"frames", "Frames of the --sweep GIF, 2 to 600 (default 120).", "N"};
+    QCommandLineOption frames{"frames", "Frames of the --sweep GIF, 2 to 600 (default 120); it lasts 8 s, longer past 400 frames.", "N"};
     QCommandLineOption help{QStringList{"h", "help"}, "Show this help."};
     QCommandLineOption version{QStringList{"v", "version"}, "Show the version."};
 

@@ -74,6 +74,11 @@ std::vector<QRgb> shared_palette(const std::vector<QImage>& samples)
 
 std::vector<int> frame_delays(int frame_count, int total_centiseconds)
 {
+    // Players show a delay under 2 cs as 10 cs: many frames take 2 cs each, and longer.
+    constexpr int shortest = 2;
+    if (frame_count > 0 && total_centiseconds < shortest * frame_count) {
+        return std::vector<int>(std::size_t(frame_count), shortest);
+    }
     std::vector<int> delays;
     long long shown = 0;
     for (int i = 1; i <= frame_count; ++i) {

@@ -18,7 +18,9 @@ namespace quorvane {
 /// the shades of anti-aliasing, then the samples' most frequent colours exactly.
 [[nodiscard]] std::vector<QRgb> shared_palette(const std::vector<QImage>& samples);
 
-/// Each frame's delay in hundredths of a second, summing to `total_centiseconds` exactly.
+/// Each frame's delay in hundredths of a second, summing to `total_centiseconds` exactly;
+/// but never under 2, which players slow down to 10: more frames than half the total then
+/// take 2 each, and longer in all.
 [[nodiscard]] std::vector<int> frame_delays(int frame_count, int total_centiseconds);
 
 /// Writes an animated GIF one frame at a time, so that only one frame is held at once.
