@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/cursor_overlay.h"
 
+#include "plot/label_placer.h"
+
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <tuple>
 
 namespace quorvane {
 
@@ -12,7 +16,11 @@ namespace {
 
 constexpr double ring_radius = 4.5;
 constexpr double ring_gap = 4.0;  // between the ring and the readout box
-constexpr double padding = 5.0;   // inside the readout box
+// Inside the readout box and around it, in proportion to its font: 5 pixels at 100 %.
+constexpr double smallest_padding = 5.0;
+constexpr double padding_per_font_pixel = 0.36;
+constexpr double ring_halo = 3.0;  // drawn beyond the ring's radius
+constexpr double legend_gap = 2.0;  // kept between the readout and the legend
 constexpr double swatch_gap = 5.0;
 // Keyboard steps as fractions of the x range.
 constexpr double small_step = 1.0 / 200.0;
@@ -66,6 +74,52 @@ QRectF place_readout(QPointF ring, double radius, QSizeF size, const QRectF& can
     left = std::clamp(left, canvas.left(), std::max(canvas.left(), canvas.right() - size.width()));
     top = std::clamp(top, canvas.top(), std::max(canvas.top(), canvas.bottom() - size.height()));
     return {QPointF(left, top), size};
+}
+
+namespace {
+
+// Whether `place` lies `inset` pixels inside the plot box and clear of the legend.
+bool holds(const ReadoutRoom& room, const QRectF& place, double inset)
+{
+    return room.box.adjusted(inset, inset, -inset, -inset).contains(place) &&
+           (room.legend.isEmpty() ||
+            !place.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap).intersects(room.legend));
+}
+
+constexpr std::array<Qt::Alignment::Int, 4> readout_corner_order{
+    Qt::AlignTop | Qt::AlignLeft, Qt::AlignTop | Qt::AlignRight, Qt::AlignBottom | Qt::AlignLeft,
+    Qt::AlignBottom | Qt::AlignRight};
+
+}  // namespace
+
+std::vector<QRectF> readout_corners(const ReadoutRoom& room, QSizeF size, double inset)
+{
+    struct Place {
+        QRectF rect;
+        std::size_t texts = 0;
+        std::size_t points = 0;
+    };
+    std::vector<Place> places;
+    for (const Qt::Alignment::Int corner : readout_corner_order) {
+        const QRectF rect = corner_rect(room.box, Qt::Alignment(corner), size, inset);
+        if (size.isEmpty() || !holds(room, rect, inset)) {
+            continue;
+        }
+        Place place{rect};
+        place.texts = std::size_t(std::count_if(room.texts.begin(), room.texts.end(),
+                                                 [&rect](const QRectF& text) { return rect.intersects(text); }));
+        place.points = std::size_t(std::count_if(room.ink.begin(), room.ink.end(),
+                                                  [&rect](const QPointF& p) { return rect.contains(p); }));
+        places.push_back(place);
+    }
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return std::tie(a.texts, a.points) < std::tie(b.texts, b.points);
+    });
+    std::vector<QRectF> rects;
+    for (const Place& place : places) {
+        rects.push_back(place.rect);
+    }
+    return rects;
 }
 
 CursorPaintBuffer::CursorPaintBuffer(const QSize& size, double pixel_ratio, std::function<QRegion()> painted)
@@ -204,12 +258,13 @@ void CursorOverlay::refresh_readout()
     emit readout_changed(after);
 }
 
-void CursorOverlay::lay_out_readout()
+void CursorOverlay::lay_out_readout(const QFont& font)
 {
-    const QFont font = mParentPlot->font();
+    readout_font = font;
     const QFontMetricsF metrics(font);
     line_height = std::ceil(metrics.height());
     swatch_side = std::round(metrics.ascent() * 0.8);
+    padding = std::max(smallest_padding, std::round(padding_per_font_pixel * font.pixelSize()));
     line_texts.clear();
     double width = 0.0;
     for (const ReadoutLine& line : lines) {
@@ -219,6 +274,75 @@ void CursorOverlay::lay_out_readout()
         width = std::max(width, text.size().width() + (line.swatch.isValid() ? swatch_side + swatch_gap : 0.0));
     }
     readout_size = QSizeF(std::ceil(width) + 2 * padding, line_height * double(lines.size()) + 2 * padding);
+    corners_kept.reset();
+}
+
+void CursorOverlay::lay_out_readout()
+{
+    QFont font = mParentPlot->font();
+    lay_out_readout(font);
+    const ReadoutRoom* room = lines.empty() ? nullptr : this->room();
+    if (room == nullptr) {
+        return;
+    }
+    fitted_box = room->box;
+    fitted_legend = room->legend;
+    fitted_smallest = room->smallest_font_pixels;
+    int pixels = font.pixelSize();
+    const auto fits = [this, room] {
+        for (const Qt::Alignment::Int corner : readout_corner_order) {
+            if (holds(*room, corner_rect(room->box, Qt::Alignment(corner), readout_size, padding), padding)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (room->box.isEmpty() || pixels <= room->smallest_font_pixels || fits()) {
+        return;
+    }
+    // Too large for the plot box at this zoom: a smaller font, down to its size at 100 %. The
+    // box follows the font closely; from where the plot box would just hold it, step down.
+    const double scale = std::min(room->box.width() / (readout_size.width() + 2 * padding),
+                                  room->box.height() / (readout_size.height() + 2 * padding));
+    pixels = std::clamp(int(std::floor(pixels * scale)), room->smallest_font_pixels, pixels - 1);
+    font.setPixelSize(pixels);
+    lay_out_readout(font);
+    while (pixels > room->smallest_font_pixels && !fits()) {
+        font.setPixelSize(--pixels);
+        lay_out_readout(font);
+    }
+}
+
+void CursorOverlay::set_room_source(std::function<ReadoutRoom()> source)
+{
+    room_source = std::move(source);
+    room_changed();
+}
+
+void CursorOverlay::room_changed()
+{
+    room_kept.reset();
+    corners_kept.reset();
+    if (!shown()) {
+        return;
+    }
+    // A new plot box or legend, or another zoom, may need another font.
+    const ReadoutRoom* room = this->room();
+    if (room != nullptr && (room->box != fitted_box || room->legend != fitted_legend ||
+                            room->smallest_font_pixels != fitted_smallest)) {
+        lay_out_readout();
+    }
+}
+
+const ReadoutRoom* CursorOverlay::room() const
+{
+    if (!room_source) {
+        return nullptr;
+    }
+    if (!room_kept) {
+        room_kept = room_source();
+    }
+    return &*room_kept;
 }
 
 void CursorOverlay::pointer_moved(QPointF position)
@@ -294,9 +418,33 @@ CursorGeometry CursorOverlay::geometry() const
     geometry.ring_radius = ring_radius;
     geometry.ring_shown = std::isfinite(y) && y >= box.top() - ring_radius && y <= box.bottom() + ring_radius;
     geometry.ring_centre = QPointF(x, std::isfinite(y) ? std::clamp(y, box.top(), box.bottom()) : box.bottom());
+    // In a corner of the plot box, off the ring where another corner allows.
+    std::optional<QRectF> readout;
+    if (const ReadoutRoom* room = this->room()) {
+        if (!corners_kept || corners_size != readout_size) {
+            corners_kept = readout_corners(*room, readout_size, padding);
+            corners_size = readout_size;
+            // Too large for the plot box even in the smallest font: in a corner of the canvas.
+            if (corners_kept->empty()) {
+                ReadoutRoom canvas = *room;
+                canvas.box = QRectF(mParentPlot->rect());
+                corners_kept = readout_corners(canvas, readout_size, padding);
+            }
+        }
+        const double reach = ring_radius + ring_halo;
+        const QRectF ring(geometry.ring_centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
+        for (const QRectF& corner : *corners_kept) {
+            if (!readout || (geometry.ring_shown && readout->intersects(ring) && !corner.intersects(ring))) {
+                readout = corner;
+            }
+        }
+    }
+    // No corner holds it clear of the legend: beside the ring, inside the canvas.
+    if (!readout) {
+        readout = place_readout(geometry.ring_centre, ring_radius, readout_size, QRectF(mParentPlot->rect()));
+    }
     // On whole pixels, so that its edge is sharp without antialiasing.
-    const QRectF readout = place_readout(geometry.ring_centre, ring_radius, readout_size, QRectF(mParentPlot->rect()));
-    geometry.readout = QRectF(QPointF(std::floor(readout.left()), std::floor(readout.top())), readout_size);
+    geometry.readout = QRectF(QPointF(std::floor(readout->left()), std::floor(readout->top())), readout_size);
     return geometry;
 }
 
@@ -365,7 +513,7 @@ void CursorOverlay::draw(QCPPainter* painter)
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(box.adjusted(0.0, 0.0, -1.0, -1.0));
     painter->setPen(text_colour);
-    painter->setFont(mParentPlot->font());
+    painter->setFont(readout_font);
     double top = box.top() + padding;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         double left = box.left() + padding;

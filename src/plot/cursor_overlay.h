@@ -39,6 +39,21 @@ struct CursorGeometry {
 /// preference) so that it stays inside `canvas` and keeps clear of the ring.
 [[nodiscard]] QRectF place_readout(QPointF ring, double ring_radius, QSizeF size, const QRectF& canvas);
 
+/// What the readout box finds on the plot, in widget pixels, as the last replot laid it out.
+struct ReadoutRoom {
+    QRectF box;                  // the plot box: the readout sits in one of its corners
+    QRectF legend;               // never covered; empty when no legend shows
+    std::vector<QRectF> texts;   // covered only where every corner would cover some
+    std::vector<QPointF> ink;    // points along the curves: the fewest are covered
+    int smallest_font_pixels = 0;  // the readout's font shrinks to fit the box, not below this
+};
+
+/// The places for a readout box of `size` in the corners of the plot box, `inset` pixels in
+/// from its edges, that hold it whole and clear of the legend: the best first, over the fewest
+/// texts, then the fewest curve points (upper left, upper right, lower left, lower right on
+/// a tie). Empty when none does.
+[[nodiscard]] std::vector<QRectF> readout_corners(const ReadoutRoom& room, QSizeF size, double inset);
+
 /// The paint buffer of the cursor's layer. The layer holds nothing but the cursor, so both
 /// clearing it and drawing it onto the canvas touch only the area the cursor covers, not a
 /// full-size transparent picture. `painted` gives that area for the cursor about to be drawn.
@@ -94,8 +109,13 @@ public:
     void show_in_middle();
     void hide();
 
-    /// Lays the readout out again in the plot's current font (after the font changed).
+    /// Lays the readout out again in the plot's current font (after the font changed), or
+    /// smaller where it would not fit the plot box.
     void lay_out_readout();
+    /// Gives where the readout finds its room, asked again after each room_changed().
+    void set_room_source(std::function<ReadoutRoom()> source);
+    /// The plot was laid out anew: the readout's room is asked again when next needed.
+    void room_changed();
     /// Replaces how a move redraws the layer (by default its QCPLayer::replot()).
     void set_layer_replot(std::function<void()> replot) { replot_layer = std::move(replot); }
     /// Draws the cursor as its layer would.
@@ -128,6 +148,10 @@ private:
     /// Moves to `index` and refreshes the readout; replots the layer (fully on a show).
     void go_to(Eigen::Index index, Kind how);
     void refresh_readout();
+    /// The readout laid out in `font`.
+    void lay_out_readout(const QFont& font);
+    /// The room as last asked; empty without a source.
+    [[nodiscard]] const ReadoutRoom* room() const;
     /// The ring with its halo, drawn once per pixel ratio.
     [[nodiscard]] const QImage& ring_picture(double pixel_ratio);
 
@@ -141,9 +165,20 @@ private:
     std::function<void()> replot_layer;
     // Laid out once per readout, not on every move.
     std::vector<QStaticText> line_texts;
+    QFont readout_font;
     QSizeF readout_size;
     double line_height = 0.0;
     double swatch_side = 0.0;
+    double padding = 0.0;  // inside the box, and between it and the plot box's edges
+    std::function<ReadoutRoom()> room_source;
+    mutable std::optional<ReadoutRoom> room_kept;  // empty: to be asked again
+    // What the font was fitted to: the box, the legend and the smallest font.
+    QRectF fitted_box;
+    QRectF fitted_legend;
+    int fitted_smallest = 0;
+    // The readout's corners for the room kept, at the size they were found for.
+    mutable std::optional<std::vector<QRectF>> corners_kept;
+    mutable QSizeF corners_size;
     QImage ring;
 };
 

@@ -78,19 +78,26 @@ std::optional<QPointF> LabelPlacer::place(const QString& text, const QRectF& pre
 
 namespace quorvane {
 
+QRectF corner_rect(const QRectF& box, Qt::Alignment corner, const QSizeF& size, double inset)
+{
+    const double x = (corner & Qt::AlignRight) ? box.right() - inset - size.width() : box.left() + inset;
+    const double y = (corner & Qt::AlignBottom) ? box.bottom() - inset - size.height() : box.top() + inset;
+    return QRectF(QPointF(x, y), size).normalized();
+}
+
 Qt::Alignment least_ink_corner(const QRectF& box, const QSizeF& legend, double inset, const Ink& ink)
 {
+    const double points_inset = ink.points_inset < 0.0 ? inset : ink.points_inset;
     // Lower right first: it wins every tie.
     constexpr std::array<Qt::Alignment::Int, 4> corners{
         Qt::AlignBottom | Qt::AlignRight, Qt::AlignTop | Qt::AlignRight, Qt::AlignBottom | Qt::AlignLeft,
         Qt::AlignTop | Qt::AlignLeft};
     Qt::Alignment best = Qt::AlignBottom | Qt::AlignRight;
+    bool hides_text = false;
     long fewest = -1;
     for (const Qt::Alignment::Int corner : corners) {
-        const double x = (corner & Qt::AlignRight) ? box.right() - inset - legend.width() : box.left() + inset;
-        const double y = (corner & Qt::AlignBottom) ? box.bottom() - inset - legend.height() : box.top() + inset;
         // As QRectF::contains, edges included, for thousands of points a redraw.
-        const QRectF covered = QRectF(QPointF(x, y), legend).normalized();
+        const QRectF covered = corner_rect(box, Qt::Alignment(corner), legend, points_inset);
         const double left = covered.left();
         const double right = covered.right();
         const double top = covered.top();
@@ -103,7 +110,12 @@ Qt::Alignment least_ink_corner(const QRectF& box, const QSizeF& legend, double i
                 count += ink.weights.empty() ? 1 : ink.weights[i];
             }
         }
-        if (fewest < 0 || count < fewest) {
+        // A text touching the legend's edge counts as hidden: its box would seem to run under it.
+        const QRectF near = corner_rect(box, Qt::Alignment(corner), legend, inset).adjusted(-gap, -gap, gap, gap);
+        const bool hides = !null && std::any_of(ink.texts.begin(), ink.texts.end(),
+                                                [&near](const QRectF& text) { return near.intersects(text); });
+        if (fewest < 0 || (!hides && hides_text) || (hides == hides_text && count < fewest)) {
+            hides_text = hides;
             fewest = count;
             best = Qt::Alignment(corner);
         }

@@ -50,12 +50,21 @@ private:
 namespace quorvane {
 
 /// Of the plot box's four corners, the one where a legend of `legend` size (inset by
-/// `inset` pixels) covers the fewest `ink` points, each counted `weight` times; lower right
-/// on a tie. Points are canvas pixels.
+/// `inset` pixels) covers the fewest `ink` points, each counted `weight` times, among those
+/// where it hides none of the `texts` (among all four when it would hide one in each); lower
+/// right on a tie. Points and rectangles are canvas pixels.
 struct Ink {
     std::vector<QPointF> points;
     std::vector<int> weights;  // empty: one each
+    /// Texts as they will be drawn: a corner that hides none of them wins whatever the points.
+    std::vector<QRectF> texts;
+    /// Points are counted over the legend's area this far in from the box's edges (negative:
+    /// `inset`, where the texts are looked for).
+    double points_inset = -1.0;
 };
 [[nodiscard]] Qt::Alignment least_ink_corner(const QRectF& box, const QSizeF& legend, double inset, const Ink& ink);
+
+/// The rectangle of `size` in `corner` of `box`, `inset` pixels in from both its edges.
+[[nodiscard]] QRectF corner_rect(const QRectF& box, Qt::Alignment corner, const QSizeF& size, double inset);
 
 }  // namespace quorvane

@@ -132,6 +132,7 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
         }
     });
     cursor->set_layer_replot([this] { replot_cursor(); });
+    cursor->set_room_source([this] { return readout_room(); });
     // Texts are placed anew in every replot, once the legend has its place.
     connect(this, &QCustomPlot::afterLayout, this, &PlotCanvas::place_texts);
     setAccessibleName(QStringLiteral("Plot"));
@@ -241,11 +242,28 @@ void PlotCanvas::fit_legend(bool crowded)
     if (box.isEmpty() || wanted.isEmpty() || legend->itemCount() == 0) {
         return;
     }
-    const double ratio = std::min({1.0, 0.5 * box.width() / wanted.width(), 0.45 * box.height() / wanted.height()});
-    const double zoom = std::max(smallest_fitted_zoom, std::floor(drawn_zoom * ratio * 20.0) / 20.0);
-    if (ratio < 1.0 && zoom < drawn_zoom) {
-        size_legend(zoom);
-        legend_shrunk = true;
+    const auto room = [&box](QSize size) {
+        return std::min({1.0, 0.5 * box.width() / size.width(), 0.45 * box.height() / size.height()});
+    };
+    const double ratio = room(wanted);
+    // Zoomed in, it is never drawn smaller than at 100 %.
+    const double smallest = drawn_zoom > 1.0 ? 1.0 : smallest_fitted_zoom;
+    constexpr double step = 0.05;
+    double zoom = std::max(smallest, std::floor(drawn_zoom * ratio / step) * step);
+    if (ratio >= 1.0 || zoom >= drawn_zoom) {
+        return;
+    }
+    size_legend(zoom);
+    legend_shrunk = true;
+    // Its sizes do not follow the zoom exactly (fonts take whole pixels): no smaller than it
+    // must be.
+    while (zoom + step < drawn_zoom - 1e-9) {
+        size_legend(zoom + step);
+        if (room(legend->minimumOuterSizeHint()) < 1.0) {
+            size_legend(zoom);
+            break;
+        }
+        zoom += step;
     }
 }
 
@@ -287,6 +305,10 @@ bool PlotCanvas::fit_frame(QSize size)
 void PlotCanvas::resizeEvent(QResizeEvent* event)
 {
     const bool rezoomed = fit_frame(event->size());
+    // Where the legend hides the least depends on the box's shape and where the texts go.
+    if (legend_moves && !rezoomed && !event->size().isEmpty()) {
+        axisRect()->insetLayout()->setInsetAlignment(0, legend_corner());
+    }
     QCustomPlot::resizeEvent(event);
     // The texts and marks are made at the zoom drawn; an equal scale's widened range
     // depends on the plot box's shape.
@@ -364,6 +386,8 @@ void PlotCanvas::place_texts()
             text->place(placer);
         }
     }
+    // The cursor's readout keeps clear of the legend and the texts where they now are.
+    cursor->room_changed();
     // Labels with no room are left to the panel's list; the plot says which.
     const std::vector<QString>& left_out = placer.left_out();
     const QString note =
@@ -374,6 +398,22 @@ void PlotCanvas::place_texts()
     if (note != toolTip()) {
         setToolTip(note);
     }
+}
+
+ReadoutRoom PlotCanvas::readout_room() const
+{
+    ReadoutRoom room;
+    room.box = QRectF(axisRect()->rect());
+    if (legend->visible() && legend->itemCount() > 0) {
+        room.legend = QRectF(legend->outerRect());
+    }
+    for (const LabelPlacer::Drawn& text : placer.drawn()) {
+        room.texts.push_back(text.extent);
+    }
+    room.ink = curve_points(
+        [this](QPointF at) { return QPointF(xAxis->coordToPixel(at.x()), yAxis->coordToPixel(at.y())); });
+    room.smallest_font_pixels = plot_font(label_size).pixelSize();
+    return room;
 }
 
 void PlotCanvas::replot_cursor()
@@ -572,41 +612,20 @@ void PlotCanvas::add_overlay(const PlotOverlay& overlay)
     }
 }
 
-Qt::Alignment PlotCanvas::legend_corner() const
+std::vector<QPointF> PlotCanvas::curve_points(const std::function<QPointF(QPointF)>& pixel) const
 {
-    const PlotScene& scene = shown;
-    const QRectF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF());
-    if (box.isEmpty() || !(scene.x_max > scene.x_min) || !(scene.y_max > scene.y_min)) {
-        return Qt::AlignBottom | Qt::AlignRight;
-    }
-    const auto pixel = [&](QPointF at) {
-        return QPointF(box.left() + (at.x() - scene.x_min) / (scene.x_max - scene.x_min) * box.width(),
-                       box.bottom() - (at.y() - scene.y_min) / (scene.y_max - scene.y_min) * box.height());
-    };
-    Ink ink;
     // A few hundred points a curve tell where it runs.
     constexpr qsizetype points_per_curve = 400;
-    const auto add_trace = [&](const QList<QPointF>& points) {
-        const qsizetype step = std::max<qsizetype>(1, points.size() / points_per_curve);
-        for (qsizetype i = 0; i < points.size(); i += step) {
-            ink.points.push_back(pixel(points[i]));
-            ink.weights.push_back(1);
+    std::vector<QPointF> points;
+    const auto add_trace = [&](const QList<QPointF>& trace) {
+        const qsizetype step = std::max<qsizetype>(1, trace.size() / points_per_curve);
+        for (qsizetype i = 0; i < trace.size(); i += step) {
+            points.push_back(pixel(trace[i]));
         }
     };
-    // A text weighs as much as a long stretch of curve.
-    constexpr int text_weight = 400;
-    const auto add_text = [&](const Text& text) {
-        ink.points.push_back(text.coordinates == Coordinates::data
-                                 ? pixel(text.anchor)
-                                 : QPointF(box.left() + text.anchor.x() * box.width(),
-                                           box.bottom() - text.anchor.y() * box.height()));
-        ink.weights.push_back(text_weight);
-    };
-    for (const Element& element : scene.elements) {
+    for (const Element& element : shown.elements) {
         if (const Trace* trace = std::get_if<Trace>(&element)) {
             add_trace(trace->points);
-        } else if (const Text* text = std::get_if<Text>(&element)) {
-            add_text(*text);
         }
     }
     if (shown_overlay.traces_beneath) {
@@ -614,10 +633,51 @@ Qt::Alignment PlotCanvas::legend_corner() const
             add_trace(trace.points);
         }
     }
-    for (const Text& text : shown_overlay.texts) {
-        add_text(text);
+    return points;
+}
+
+Qt::Alignment PlotCanvas::legend_corner()
+{
+    const PlotScene& scene = shown;
+    const QRectF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF());
+    if (box.isEmpty() || !(scene.x_max > scene.x_min) || !(scene.y_max > scene.y_min)) {
+        return Qt::AlignBottom | Qt::AlignRight;
     }
-    return least_ink_corner(box, legend->minimumOuterSizeHint(), to_pixels(5.0, drawn_zoom), ink);
+    // The box is not laid out yet: pixels from the box it will have.
+    const QCPRange x = xAxis->range();
+    const QCPRange y = yAxis->range();
+    const auto pixel = [&](QPointF at) {
+        return QPointF(box.left() + (at.x() - x.lower) / x.size() * box.width(),
+                       box.bottom() - (at.y() - y.lower) / y.size() * box.height());
+    };
+    const auto fraction = [&](QPointF at) {
+        return QPointF(box.left() + at.x() * box.width(), box.bottom() - at.y() * box.height());
+    };
+    Ink ink;
+    // The points are counted a little further out than the legend's place, as they always
+    // were: among corners free of texts it takes the one it did.
+    ink.points_inset = to_pixels(5.0, drawn_zoom);
+    ink.points = curve_points(pixel);
+    ink.weights.assign(ink.points.size(), 1);
+    // A text weighs as much as a long stretch of curve where it is anchored, and the legend
+    // keeps off all of it where a corner allows.
+    constexpr int text_weight = 400;
+    for (int i = 0; i < itemCount(); ++i) {
+        if (auto* item = dynamic_cast<SceneTextItem*>(this->item(i))) {
+            const Text& text = item->scene_text();
+            const QPointF anchor = text.coordinates == Coordinates::data ? pixel(text.anchor) : fraction(text.anchor);
+            ink.texts.push_back(item->extent_at(anchor));
+            ink.points.push_back(anchor);
+            ink.weights.push_back(text_weight);
+        }
+    }
+    return least_ink_corner(box, legend->minimumOuterSizeHint(), legend_inset(), ink);
+}
+
+double PlotCanvas::legend_inset() const
+{
+    // As the layout sets it: QCustomPlot's margins of the box's inset layout.
+    return axisRect()->insetLayout()->margins().right();
 }
 
 void PlotCanvas::render(const PlotScene& scene, const PlotOverlay& overlay)
@@ -732,10 +792,11 @@ void PlotCanvas::draw_shown()
     }
     // With curves or marks added, the legend takes the corner where it hides the least;
     // a plain scene keeps it lower right.
-    const bool crowded = shown_overlay.traces_beneath || !shown_overlay.texts.empty();
+    const bool crowded =
+        shown_overlay.traces_beneath || !shown_overlay.texts.empty() || shown_overlay.legend_may_move;
     fit_legend(crowded);
-    axisRect()->insetLayout()->setInsetAlignment(
-        0, crowded && scene.legend ? legend_corner() : Qt::AlignBottom | Qt::AlignRight);
+    legend_moves = crowded && scene.legend;
+    axisRect()->insetLayout()->setInsetAlignment(0, legend_moves ? legend_corner() : Qt::AlignBottom | Qt::AlignRight);
     if (keeps_backdrop) {
         BackdropKey key = backdrop_key();
         // The kept picture still holds the backdrop, grid and axes: draw the top layer alone.

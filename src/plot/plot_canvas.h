@@ -11,6 +11,7 @@
 #include <qcustomplot.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -119,8 +120,13 @@ private:
     /// Sets the zoom drawn at `size` and the plot box margins for it; true when the zoom changed.
     bool fit_frame(QSize size);
     [[nodiscard]] FrameTexts frame_texts() const;
-    /// The plot box corner where the legend covers the fewest curve points and texts.
-    [[nodiscard]] Qt::Alignment legend_corner() const;
+    /// The plot box corner where the legend covers the fewest curve points and texts' anchors,
+    /// of those where it hides no text (of all four when it would hide one in each).
+    [[nodiscard]] Qt::Alignment legend_corner();
+    /// How far the legend sits in from the plot box's edges.
+    [[nodiscard]] double legend_inset() const;
+    /// Points along the scene's traces and the traces beneath, as `pixel` maps them.
+    [[nodiscard]] std::vector<QPointF> curve_points(const std::function<QPointF(QPointF)>& pixel) const;
 
     /// Takes the entries of the traces beneath out of the legend, for the scene's to go first.
     void take_overlay_entries();
@@ -131,6 +137,8 @@ private:
     std::vector<QPen> entries_pens;
     std::vector<CachedLegendItem*> overlay_entries;
     QCPLayer* text_layer;
+    /// Where the cursor's readout finds its room in the plot as laid out now.
+    [[nodiscard]] ReadoutRoom readout_room() const;
     /// Redraws the cursor's layer alone and repaints only where the cursor was and is.
     void replot_cursor();
 
@@ -139,6 +147,7 @@ private:
     double drawn_zoom = 1.0;
     double focus_width = focus_frame;
     bool legend_shrunk = false;
+    bool legend_moves = false;  // it takes the corner where it hides the least
     LabelPlacer placer;
     // The scene texts' layouts, kept from one replot to the next.
     TextLayouts text_layouts;

@@ -19,6 +19,10 @@ struct PlotOverlay {
     /// Drawn above the scene's markers and texts; never in the legend.
     std::vector<PointMarker> markers;
     std::vector<Text> texts;
+    /// The legend may leave the lower right for the corner where it hides the least, as it
+    /// does whenever there are traces beneath or texts: for a view that adds marks, some of
+    /// the time none.
+    bool legend_may_move = false;
 };
 
 }  // namespace quorvane

@@ -70,6 +70,11 @@ const LaidOutText& SceneTextItem::laid_out()
 
 SceneTextItem::Layout SceneTextItem::layout()
 {
+    return layout(position->pixelPosition());
+}
+
+SceneTextItem::Layout SceneTextItem::layout(QPointF anchor)
+{
     const LaidOutText& block = laid_out();
     Layout l;
     l.local = QRectF(QPointF(0, 0), block.size());
@@ -86,10 +91,15 @@ SceneTextItem::Layout SceneTextItem::layout()
         break;
     }
     const QPointF alignment(horizontal_anchor(extent, text.h_align), anchor_y);
-    l.anchor = position->pixelPosition() + offset;
+    l.anchor = anchor + offset;
     l.origin = l.anchor - alignment;
     l.margin = text.box ? text.box->margin * font.pixelSize() : 0.0;
     return l;
+}
+
+QRectF SceneTextItem::extent_of(const Layout& at)
+{
+    return at.rotation.mapRect(at.local.adjusted(-at.margin, -at.margin, at.margin, at.margin)).translated(at.origin);
 }
 
 namespace {
@@ -116,10 +126,6 @@ void SceneTextItem::place(LabelPlacer& placer)
 {
     font.setPixelSize(std::max(font_pixels, 1));
     Layout l = layout();
-    const auto extent_of = [](const Layout& at) {
-        return at.rotation.mapRect(at.local.adjusted(-at.margin, -at.margin, at.margin, at.margin))
-            .translated(at.origin);
-    };
     if (!movable) {
         const double scale = fitting_scale(extent_of(l), l.anchor, placer.bounds());
         if (scale < 1.0) {
@@ -137,6 +143,15 @@ void SceneTextItem::place(LabelPlacer& placer)
     } else {
         left_out = true;
     }
+}
+
+QRectF SceneTextItem::extent_at(QPointF anchor)
+{
+    const int drawn_pixels = font.pixelSize();
+    font.setPixelSize(std::max(font_pixels, 1));
+    const QRectF extent = extent_of(layout(anchor));
+    font.setPixelSize(drawn_pixels);
+    return extent;
 }
 
 void SceneTextItem::draw(QCPPainter* painter)

@@ -31,6 +31,12 @@ public:
     /// Reports the text to `placer` at the current layout; a movable one takes its answer. A
     /// fixed one too large for the placer's bounds at its anchor is drawn smaller to fit.
     void place(LabelPlacer& placer);
+    /// The text as given to the canvas.
+    [[nodiscard]] const Text& scene_text() const { return text; }
+    /// Its extent in canvas pixels, box included, at its full size and unmoved, were its
+    /// anchor at `anchor` (canvas pixels, before the offset): where it will be drawn once the
+    /// plot box is laid out where `anchor` assumes.
+    [[nodiscard]] QRectF extent_at(QPointF anchor);
 
 protected:
     void draw(QCPPainter* painter) override;
@@ -54,6 +60,9 @@ private:
         double margin = 0.0;  // of the box
     };
     [[nodiscard]] Layout layout();
+    [[nodiscard]] Layout layout(QPointF anchor);
+    /// Where a layout draws, box included.
+    [[nodiscard]] static QRectF extent_of(const Layout& at);
     /// The text laid out in the current font.
     const LaidOutText& laid_out();
 
