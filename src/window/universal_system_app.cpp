@@ -416,6 +416,7 @@ void UniversalSystemApp::update_plot()
         return;
     }
     PlotOverlay overlay;
+    overlay.legend_may_move = show_characteristics;  // with pins it may move anyway
     pins.follow_samples(system_mode, redraw->curve.x);
     if (!pins.empty()) {
         overlay.traces_beneath = pins.traces(redraw->curve.x);
