@@ -61,6 +61,11 @@ void LabelPlacer::add_fixed(const QString& text, const QRectF& extent)
     }
 }
 
+bool LabelPlacer::meets_taken(const QRectF& extent) const
+{
+    return std::any_of(taken.begin(), taken.end(), [&extent](const QRectF& t) { return t.intersects(extent); });
+}
+
 std::optional<QPointF> LabelPlacer::place(const QString& text, const QRectF& preferred)
 {
     const std::optional<QPointF> shift = free_shift(preferred, limits, taken);

@@ -30,6 +30,8 @@ public:
     void reset(const QRectF& bounds);
     /// A text at its own anchor, or the legend: labels keep clear of it.
     void add_fixed(const QString& text, const QRectF& extent);
+    /// Whether `extent` meets anything placed so far (a text, a label or the legend).
+    [[nodiscard]] bool meets_taken(const QRectF& extent) const;
     /// Where a label wanting `preferred` goes: the shift to draw it at, or empty when it has
     /// no room (it is then left out, and listed in left_out()).
     [[nodiscard]] std::optional<QPointF> place(const QString& text, const QRectF& preferred);

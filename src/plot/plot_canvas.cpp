@@ -380,10 +380,20 @@ void PlotCanvas::place_texts()
     if (legend->visible() && legend->itemCount() > 0) {
         placer.add_fixed(QString(), legend->outerRect());
     }
-    // In draw order: the scene's texts and the title, then the added labels.
-    for (int i = 0; i < itemCount(); ++i) {
-        if (auto* text = dynamic_cast<SceneTextItem*>(item(i))) {
-            text->place(placer);
+    // The scene's texts and the title at their anchors first, then the added labels, which
+    // also keep off the tick labels beside and below the plot box.
+    for (const bool movable : {false, true}) {
+        if (movable) {
+            const QRectF box(axisRect()->rect());
+            const QRectF canvas(rect());
+            placer.add_fixed(QString(), QRectF(canvas.topLeft(), QPointF(box.left(), canvas.bottom())));
+            placer.add_fixed(QString(), QRectF(QPointF(canvas.left(), box.bottom()), canvas.bottomRight()));
+            placer.add_fixed(QString(), QRectF(QPointF(box.right(), canvas.top()), canvas.bottomRight()));
+        }
+        for (int i = 0; i < itemCount(); ++i) {
+            if (auto* text = dynamic_cast<SceneTextItem*>(item(i)); text != nullptr && text->is_movable() == movable) {
+                text->place(placer);
+            }
         }
     }
     // The cursor's readout keeps clear of the legend and the texts where they now are.

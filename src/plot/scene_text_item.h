@@ -28,6 +28,7 @@ public:
     /// A movable text takes the place a LabelPlacer gives it, with a leader line back to its
     /// anchor when moved far, or is left out when there is none; a fixed one stays at its anchor.
     void set_movable(bool can_move) { movable = can_move; }
+    [[nodiscard]] bool is_movable() const { return movable; }
     /// Reports the text to `placer` at the current layout; a movable one takes its answer. A
     /// fixed one too large for the placer's bounds at its anchor is drawn smaller to fit.
     void place(LabelPlacer& placer);
