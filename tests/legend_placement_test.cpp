@@ -133,6 +133,31 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ZoomedIn,
                          ::testing::Values(crowded_cases[2], crowded_cases[3]),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Zoomed in on a projector: no text sits on another (the fixed ones drawn smaller where they
+// would), the added labels stay in the plot box, and a boxed badge too.
+using ZoomedTexts = Crowded;
+
+TEST_P(ZoomedTexts, NoTextSitsOnAnother)
+{
+    const std::vector<LabelPlacer::Drawn>& drawn = texts();
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+            EXPECT_FALSE(drawn[i].extent.intersects(drawn[j].extent))
+                << drawn[i].text.toStdString() << " / " << drawn[j].text.toStdString() << " " << drawn[i].extent.x() << "," << drawn[i].extent.y() << " " << drawn[i].extent.width() << "x" << drawn[i].extent.height() << " | " << drawn[j].extent.x() << "," << drawn[j].extent.y() << " " << drawn[j].extent.width() << "x" << drawn[j].extent.height();
+        }
+        if (drawn[i].added || drawn[i].text.contains(QStringLiteral("UNDERDAMPED"))) {
+            EXPECT_TRUE(box().contains(drawn[i].extent)) << drawn[i].text.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, ZoomedTexts,
+    ::testing::Values(CrowdedCase{"FirstOrderAt250", first_order, {}, {}, true, 2.5, {1024, 768}},
+                      CrowdedCase{"SecondOrderPinsAt250", second_order, {{"zeta", 0.4}}, {0.1, 0.7, 1.6}, true, 2.5,
+                                  {1024, 768}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // With characteristics shown but no marks to add (no resonance peak at ζ = 0.8), the legend
 // may still leave the lower right, where the curve runs, for the empty upper right.
 using LegendFreedom = AppFixture;

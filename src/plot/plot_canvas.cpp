@@ -374,6 +374,41 @@ void PlotCanvas::focusOutEvent(QFocusEvent* event)
     QCustomPlot::focusOutEvent(event);
 }
 
+// Zoomed in, the texts at fixed anchors grow while their anchors keep their distances: where
+// two would meet, all are drawn smaller together, down to three quarters of their 100 % size.
+void PlotCanvas::squeeze_fixed_texts()
+{
+    std::vector<SceneTextItem*> fixed;
+    for (int i = 0; i < itemCount(); ++i) {
+        if (auto* text = dynamic_cast<SceneTextItem*>(item(i)); text != nullptr && !text->is_movable()) {
+            text->set_squeeze(1.0);
+            fixed.push_back(text);
+        }
+    }
+    if (drawn_zoom <= 1.0) {
+        return;
+    }
+    const double floor = 0.75 / drawn_zoom;
+    for (double squeeze = 1.0;; squeeze = std::max(floor, squeeze - 0.1)) {
+        LabelPlacer trial;
+        trial.reset(QRectF(rect()));
+        for (SceneTextItem* text : fixed) {
+            text->set_squeeze(squeeze);
+            text->place(trial);
+        }
+        const std::vector<LabelPlacer::Drawn>& drawn = trial.drawn();
+        bool apart = true;
+        for (std::size_t i = 0; i < drawn.size() && apart; ++i) {
+            for (std::size_t j = i + 1; j < drawn.size() && apart; ++j) {
+                apart = !drawn[i].extent.intersects(drawn[j].extent);
+            }
+        }
+        if (apart || squeeze <= floor) {
+            return;
+        }
+    }
+}
+
 void PlotCanvas::place_texts()
 {
     placer.reset(QRectF(rect()));
@@ -382,6 +417,7 @@ void PlotCanvas::place_texts()
     }
     // The scene's texts and the title at their anchors first, then the added labels, which
     // also keep off the tick labels beside and below the plot box.
+    squeeze_fixed_texts();
     for (const bool movable : {false, true}) {
         if (movable) {
             const QRectF box(axisRect()->rect());

@@ -124,7 +124,8 @@ double fitting_scale(const QRectF& extent, QPointF anchor, const QRectF& bounds)
 
 void SceneTextItem::place(LabelPlacer& placer)
 {
-    font.setPixelSize(std::max(font_pixels, 1));
+    const int own_pixels = movable ? font_pixels : std::max(int(std::floor(font_pixels * squeeze)), 1);
+    font.setPixelSize(std::max(own_pixels, 1));
     Layout l = layout();
     if (!movable) {
         // A boxed text placed on the plot box (the badge) stays inside it once zoomed in.
@@ -133,14 +134,7 @@ void SceneTextItem::place(LabelPlacer& placer)
                                    : placer.bounds();
         const double scale = fitting_scale(extent_of(l), l.anchor, room);
         if (scale < 1.0) {
-            font.setPixelSize(std::max(int(std::floor(font_pixels * scale)), 1));
-            l = layout();
-        }
-        // Zoomed in, a text that would sit on one placed before it is drawn smaller, down to
-        // its size at 100 %: the texts keep their anchors and stay apart.
-        const int smallest = std::max(1, int(std::lround(font_pixels / std::max(zoom, 1.0))));
-        while (zoom > 1.0 && font.pixelSize() > smallest && placer.meets_taken(extent_of(l))) {
-            font.setPixelSize(std::max(smallest, int(std::floor(font.pixelSize() * 0.9))));
+            font.setPixelSize(std::max(int(std::floor(own_pixels * scale)), 1));
             l = layout();
         }
     }

@@ -29,6 +29,9 @@ public:
     /// anchor when moved far, or is left out when there is none; a fixed one stays at its anchor.
     void set_movable(bool can_move) { movable = can_move; }
     [[nodiscard]] bool is_movable() const { return movable; }
+    /// A fixed text drawn at this share of its size (1 as given): zoomed in, the canvas draws
+    /// its texts smaller where they would otherwise sit on one another.
+    void set_squeeze(double share) { squeeze = share; }
     /// Reports the text to `placer` at the current layout; a movable one takes its answer. A
     /// fixed one too large for the placer's bounds at its anchor is drawn smaller to fit.
     void place(LabelPlacer& placer);
@@ -50,6 +53,7 @@ private:
     double zoom;
     QCPItemPosition* position;
     bool movable = false;
+    double squeeze = 1.0;
     QPointF shift;          // from its anchored place, as placed
     bool left_out = false;  // no room found
 
