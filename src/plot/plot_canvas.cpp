@@ -374,6 +374,35 @@ void PlotCanvas::focusOutEvent(QFocusEvent* event)
     QCustomPlot::focusOutEvent(event);
 }
 
+// The added labels keep off the scene's curves too: each curve as small squares along it, one
+// every few pixels, as wide as its stroke. Only with labels to place; a text never moves for it.
+void PlotCanvas::keep_labels_off_traces()
+{
+    if (shown_overlay.texts.empty()) {
+        return;
+    }
+    const QRectF box(axisRect()->rect());
+    constexpr double spacing = 4.0;  // pixels between squares
+    for (const Element& element : shown.elements) {
+        const auto* trace = std::get_if<Trace>(&element);
+        if (trace == nullptr || trace->points.isEmpty()) {
+            continue;
+        }
+        const double half = std::max(1.5, to_pixels(trace->width, drawn_zoom) / 2.0 + 1.0);
+        QPointF last(-1e9, -1e9);
+        for (const QPointF& point : trace->points) {
+            const QPointF at(xAxis->coordToPixel(point.x()), yAxis->coordToPixel(point.y()));
+            if (!std::isfinite(at.x()) || !std::isfinite(at.y()) || !box.contains(at)) {
+                continue;
+            }
+            if (std::abs(at.x() - last.x()) + std::abs(at.y() - last.y()) >= spacing) {
+                placer.add_fixed(QString(), QRectF(at.x() - half, at.y() - half, 2.0 * half, 2.0 * half));
+                last = at;
+            }
+        }
+    }
+}
+
 // Zoomed in, the texts at fixed anchors grow while their anchors keep their distances: where
 // two would meet, all are drawn smaller together, down to three quarters of their 100 % size.
 void PlotCanvas::squeeze_fixed_texts()
@@ -420,6 +449,7 @@ void PlotCanvas::place_texts()
     squeeze_fixed_texts();
     for (const bool movable : {false, true}) {
         if (movable) {
+            keep_labels_off_traces();
             const QRectF box(axisRect()->rect());
             const QRectF canvas(rect());
             placer.add_fixed(QString(), QRectF(canvas.topLeft(), QPointF(box.left(), canvas.bottom())));

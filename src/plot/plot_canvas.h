@@ -114,6 +114,7 @@ private:
     /// Sizes of the axes and the legend that are not part of a scene.
     void apply_zoom_to_frame();
     void squeeze_fixed_texts();
+    void keep_labels_off_traces();
     void size_legend(double zoom);
     /// With curves or marks added, draws the legend smaller where it would cover too much of
     /// the plot box.
