@@ -126,6 +126,12 @@ TEST(CharacteristicsText, ARowTooLongForThePaneStacksItsValue)
                                                              "  Peak time\n"
                                                              "      none (no\n"
                                                              "      overshoot)"));
+    // A unit stays with its figure, a bracket whole.
+    const std::vector<CharacteristicRow> settling{{"settling_time", "Settling time (2 %)", 3.912, "s", 3}};
+    EXPECT_EQ(characteristics_text(settling, 16), QStringLiteral("Characteristics:\n"
+                                                                 "  Settling time\n"
+                                                                 "  (2 %)\n"
+                                                                 "      3.912 s"));
     EXPECT_EQ(characteristics_text(rows, 32), characteristics_text(rows));
 }
 

@@ -283,7 +283,9 @@ QStringList broken_at_spaces(const QString& text, qsizetype width)
 {
     QStringList lines;
     QString line;
-    for (const QString& word : text.split(u' ')) {
+    // A unit or a figure in brackets stays with what it follows: «(2 %)», «3.912 s».
+    static const QRegularExpression breaks(QStringLiteral(" (?!%|s\\b|x\\b|\\))"));
+    for (const QString& word : text.split(breaks)) {
         if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
             lines << line;
             line.clear();
