@@ -383,22 +383,39 @@ void PlotCanvas::keep_labels_off_traces()
     }
     const QRectF box(axisRect()->rect());
     constexpr double spacing = 4.0;  // pixels between squares
+    // The axes are linear: pixels from coordinates without a call per point.
+    const double x_scale = box.width() / xAxis->range().size();
+    const double y_scale = -box.height() / yAxis->range().size();
+    const double x_origin = box.left() - xAxis->range().lower * x_scale;
+    const double y_origin = box.bottom() - yAxis->range().lower * y_scale;
     for (const Element& element : shown.elements) {
         const auto* trace = std::get_if<Trace>(&element);
         if (trace == nullptr || trace->points.isEmpty()) {
             continue;
         }
         const double half = std::max(1.5, to_pixels(trace->width, drawn_zoom) / 2.0 + 1.0);
+        // Two samples a pixel column are enough to follow a curve this coarsely.
+        const qsizetype stride = std::max<qsizetype>(1, trace->points.size() / qsizetype(2.0 * box.width() + 1.0));
         QPointF last(-1e9, -1e9);
-        for (const QPointF& point : trace->points) {
-            const QPointF at(xAxis->coordToPixel(point.x()), yAxis->coordToPixel(point.y()));
+        for (qsizetype i = 0; i < trace->points.size(); i += stride) {
+            const QPointF& point = trace->points[i];
+            const QPointF at(x_origin + point.x() * x_scale, y_origin + point.y() * y_scale);
             if (!std::isfinite(at.x()) || !std::isfinite(at.y()) || !box.contains(at)) {
+                last = QPointF(-1e9, -1e9);  // a gap: start afresh past it
                 continue;
             }
-            if (std::abs(at.x() - last.x()) + std::abs(at.y() - last.y()) >= spacing) {
-                placer.add_fixed(QString(), QRectF(at.x() - half, at.y() - half, 2.0 * half, 2.0 * half));
-                last = at;
+            const QPointF step = at - last;
+            const double distance = std::abs(step.x()) + std::abs(step.y());
+            if (distance < spacing) {
+                continue;
             }
+            // Along a long straight piece (a level line has two points) every few pixels too.
+            const int pieces = last.x() < -1e8 ? 1 : int(std::min(distance / spacing, 1000.0));
+            for (int k = 1; k <= pieces; ++k) {
+                const QPointF c = pieces == 1 ? at : last + step * (double(k) / pieces);
+                placer.add_fixed(QString(), QRectF(c.x() - half, c.y() - half, 2.0 * half, 2.0 * half));
+            }
+            last = at;
         }
     }
 }
