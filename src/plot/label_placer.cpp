@@ -99,6 +99,7 @@ Qt::Alignment least_ink_corner(const QRectF& box, const QSizeF& legend, double i
         Qt::AlignTop | Qt::AlignLeft};
     Qt::Alignment best = Qt::AlignBottom | Qt::AlignRight;
     bool hides_text = false;
+    bool hides_boxed = false;
     long fewest = -1;
     for (const Qt::Alignment::Int corner : corners) {
         // As QRectF::contains, edges included, for thousands of points a redraw.
@@ -117,10 +118,18 @@ Qt::Alignment least_ink_corner(const QRectF& box, const QSizeF& legend, double i
         }
         // A text touching the legend's edge counts as hidden: its box would seem to run under it.
         const QRectF near = corner_rect(box, Qt::Alignment(corner), legend, inset).adjusted(-gap, -gap, gap, gap);
-        const bool hides = !null && std::any_of(ink.texts.begin(), ink.texts.end(),
-                                                [&near](const QRectF& text) { return near.intersects(text); });
-        if (fewest < 0 || (!hides && hides_text) || (hides == hides_text && count < fewest)) {
+        const auto meets = [&near, null](const std::vector<QRectF>& texts) {
+            return !null && std::any_of(texts.begin(), texts.end(), [&near](const QRectF& t) { return near.intersects(t); });
+        };
+        const bool hides = meets(ink.texts);
+        const bool boxed = meets(ink.boxed);
+        // Fewer hidden texts first, then no hidden badge, then the least ink.
+        const auto rank = [](bool text, bool badge) { return (text ? 2 : 0) + (badge ? 1 : 0); };
+        const int here = rank(hides, boxed);
+        const int kept = rank(hides_text, hides_boxed);
+        if (fewest < 0 || here < kept || (here == kept && count < fewest)) {
             hides_text = hides;
+            hides_boxed = boxed;
             fewest = count;
             best = Qt::Alignment(corner);
         }

@@ -60,6 +60,9 @@ struct Ink {
     std::vector<int> weights;  // empty: one each
     /// Texts as they will be drawn: a corner that hides none of them wins whatever the points.
     std::vector<QRectF> texts;
+    /// Boxed texts (the badge): where every corner hides a text, one that hides none of these
+    /// wins whatever the points.
+    std::vector<QRectF> boxed;
     /// Points are counted over the legend's area this far in from the box's edges (negative:
     /// `inset`, where the texts are looked for).
     double points_inset = -1.0;

@@ -760,6 +760,9 @@ Qt::Alignment PlotCanvas::legend_corner()
             const Text& text = item->scene_text();
             const QPointF anchor = text.coordinates == Coordinates::data ? pixel(text.anchor) : fraction(text.anchor);
             ink.texts.push_back(item->extent_at(anchor));
+            if (text.box) {
+                ink.boxed.push_back(ink.texts.back());
+            }
             ink.points.push_back(anchor);
             ink.weights.push_back(text_weight);
         }
