@@ -24,6 +24,7 @@ constexpr int edge_gap = 2;
 struct TickTexts {
     int widest = 0;
     int height = 0;
+    double step = 0.0;  // between the first two ticks, in axis units; 0 with fewer
 };
 
 // Tick label widths by font: the same few labels are measured on every redraw, and shaping
@@ -85,6 +86,7 @@ TickTexts tick_texts(QCPAxis* axis)
         texts.widest = std::max(texts.widest, widths.width(font, label));
     }
     texts.height = widths.height(font);
+    texts.step = ticks.size() < 2 ? 0.0 : std::abs(ticks[1] - ticks[0]);
     return texts;
 }
 
@@ -118,16 +120,12 @@ void thin_ticks(QCPAxis* axis, int length)
     const bool horizontal = axis->orientation() == Qt::Horizontal;
     for (int count = most_ticks; count >= 2; --count) {
         ticker->setTickCount(count);
-        QVector<double> ticks;
-        QVector<QString> labels;
-        ticker->generate(axis->range(), axis->parentPlot()->locale(), axis->numberFormat().at(0),
-                         axis->numberPrecision(), ticks, nullptr, &labels);
         const TickTexts texts = tick_texts(axis);
         const int label = horizontal ? texts.widest : texts.height;
         const int gap = texts.height / 2;
         // The box is laid out later: its length, not the axis's current one, spaces the ticks.
-        const double spacing = ticks.size() < 2 ? 0.0 : std::abs(ticks[1] - ticks[0]) / axis->range().size() * length;
-        if (ticks.size() < 2 || length <= 0 || spacing >= label + gap) {
+        const double spacing = texts.step / axis->range().size() * length;
+        if (texts.step <= 0.0 || length <= 0 || spacing >= label + gap) {
             return;
         }
     }

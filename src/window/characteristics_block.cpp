@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/characteristics_block.h"
 
+#include "window/wrap_to_pane.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QLayout>
 #include <QWidget>
 
 namespace quorvane {
@@ -54,7 +55,7 @@ void CharacteristicsBlock::fit()
 
 qsizetype CharacteristicsBlock::columns() const
 {
-    const int width = pane->layout() != nullptr ? pane->layout()->contentsRect().width() : pane->width();
+    const int width = pane_room(pane);
     const qreal character = QFontMetricsF(label->font()).horizontalAdvance(QLatin1Char('0'));
     // Not laid out yet: the first resize fits the block.
     if (width <= 0 || character <= 0) {

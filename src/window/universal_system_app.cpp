@@ -14,6 +14,7 @@
 #include "window/make_action.h"
 #include "lesson/mode_catalogue.h"
 #include "window/panel_splitter.h"
+#include "window/pin_columns.h"
 #include "window/pole_map_dock.h"
 #include "window/quick_guide.h"
 #include "lesson/redraw_cycle.h"
@@ -52,45 +53,6 @@ QVBoxLayout* column(QWidget* widget, int horizontal_margin = 0, int vertical_mar
     layout->setContentsMargins(horizontal_margin, vertical_margin, horizontal_margin, vertical_margin);
     layout->setSpacing(0);
     return layout;
-}
-
-// The live curve's column, then one per pin in its colour, on the live curve's samples.
-// A pin's rows are computed again only when its values, the axes or its samples changed.
-std::vector<CharacteristicColumn> pin_columns(const QString& mode, const SliderValues& values,
-                                              const CurveSamples& curve, std::vector<CharacteristicRow> live,
-                                              const std::vector<Pin>& pins, const PinRows::Source& source,
-                                              PinRows& kept)
-{
-    if (kept.source != source) {
-        kept = PinRows{source, {}, {}};
-    }
-    kept.values.resize(pins.size());
-    kept.rows.resize(pins.size());
-    std::vector<CharacteristicColumn> columns{{QStringLiteral("Live"), QColor(0, 0, 0), std::move(live)}};
-    // A pin's heading names what sets it apart from the live curve: «Pin 1 (ζ=0.10)».
-    const QStringList live_parts = pin_label(mode, values).split(QStringLiteral(", "));
-    const auto heading = [&live_parts](std::size_t index, const Pin& pin) {
-        QStringList differing;
-        for (const QString& part : pin.label.split(QStringLiteral(", "))) {
-            if (!live_parts.contains(part)) {
-                differing << part;
-            }
-        }
-        const QString number = QStringLiteral("Pin %1").arg(index + 1);
-        return differing.isEmpty() ? number : number + QStringLiteral(" (") + differing.join(QStringLiteral(", ")) + u')';
-    };
-    for (std::size_t i = 0; i < pins.size(); ++i) {
-        SliderValues pinned = values;
-        for (const auto& [key, value] : pins[i].parameters) {
-            pinned[key] = value;
-        }
-        if (kept.values[i] != pinned || kept.rows[i].empty()) {
-            kept.rows[i] = mode_characteristics(mode, pinned, CurveSamples{curve.x, pins[i].y});
-            kept.values[i] = std::move(pinned);
-        }
-        columns.push_back({heading(i, pins[i]), pins[i].colour, kept.rows[i]});
-    }
-    return columns;
 }
 
 }  // namespace
@@ -389,21 +351,21 @@ bool UniversalSystemApp::pole_map_shown() const
 
 void UniversalSystemApp::set_phase_shown(bool shown)
 {
-    if (shown == extras.phase) {
-        return;
-    }
-    extras.phase = shown;
-    phase_action->setChecked(shown);
-    update_plot();
+    set_extra_shown(&PlotExtras::phase, phase_action, shown);
 }
 
 void UniversalSystemApp::set_envelope_shown(bool shown)
 {
-    if (shown == extras.envelope) {
+    set_extra_shown(&PlotExtras::envelope, envelope_action, shown);
+}
+
+void UniversalSystemApp::set_extra_shown(bool PlotExtras::*extra, QAction* action, bool shown)
+{
+    if (shown == extras.*extra) {
         return;
     }
-    extras.envelope = shown;
-    envelope_action->setChecked(shown);
+    extras.*extra = shown;
+    action->setChecked(shown);
     update_plot();
 }
 

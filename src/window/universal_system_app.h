@@ -4,6 +4,7 @@
 #include "plot/plot_scene.h"
 #include "window/curve_actions.h"
 #include "lesson/characteristics.h"
+#include "window/pin_columns.h"
 #include "lesson/cursor_readout.h"
 #include "lesson/main_curve.h"
 #include "lesson/pinned_curves.h"
@@ -32,14 +33,6 @@ class PanelSplitter;
 class PoleMapDock;
 class WrapToPane;
 
-/// Each pin's characteristics as last computed, with the values they were computed from, for
-/// the pins' traces `source` (new whenever the pins or their samples are).
-struct PinRows {
-    using Source = std::shared_ptr<const std::vector<Trace>>;
-    Source source;
-    std::vector<SliderValues> values;
-    std::vector<std::vector<CharacteristicRow>> rows;
-};
 struct Scenario;
 class PlotCanvas;
 class ViewActions;
@@ -147,6 +140,7 @@ public:
     void set_panel_scale(double factor);
 
 private:
+    void set_extra_shown(bool PlotExtras::*extra, QAction* action, bool shown);
     void build_top_bar(QWidget* parent);
     QWidget* build_controls();
     /// Appends a row to the panel area with the given space above and below it.

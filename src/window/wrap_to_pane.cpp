@@ -8,7 +8,14 @@
 #include <QStringView>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace quorvane {
+
+int pane_room(const QWidget* pane)
+{
+    return std::max(0, pane->layout() != nullptr ? pane->layout()->contentsRect().width() : pane->width());
+}
 
 WrapToPane::WrapToPane(QLabel* label, QWidget* pane) : QObject(label), label(label), pane(pane)
 {
@@ -25,7 +32,7 @@ bool WrapToPane::eventFilter(QObject* watched, QEvent* event)
 
 void WrapToPane::fit()
 {
-    const int room = pane->layout() != nullptr ? pane->layout()->contentsRect().width() : pane->width();
+    const int room = pane_room(pane);
     if (room <= 0) {
         return;  // not laid out yet: the first resize fits it
     }

@@ -8,6 +8,9 @@ class QWidget;
 
 namespace quorvane {
 
+/// The width a pane's layout leaves its widgets, in pixels; 0 before it is laid out.
+[[nodiscard]] int pane_room(const QWidget* pane);
+
 /// Lets a plain label wrap its lines at spaces only while its longest line is wider than its
 /// pane, so that a narrowed panel shows the whole text instead of cutting it; a label that
 /// fits stays unwrapped, as it was. Follows the pane's resizes; call fit() after setText.
