@@ -193,6 +193,11 @@ TEST(ReadoutCorners, AvoidTheLegendThenTextsThenCurves)
     EXPECT_EQ(corners[0], QRectF(QPointF(295, 5), size));  // one point
     EXPECT_EQ(corners[1], QRectF(QPointF(5, 245), size));  // three points
     EXPECT_EQ(corners[2], QRectF(QPointF(5, 5), size));    // a text
+    // A badge is covered last: the points' corner upper right holds one now.
+    ReadoutRoom badged = room;
+    badged.texts.push_back(QRectF(300, 10, 90, 30));
+    badged.boxed = {badged.texts.back()};
+    EXPECT_EQ(readout_corners(badged, size, 5.0).back(), QRectF(QPointF(295, 5), size));
     // Too large for the box, or for any corner beside the legend: no place.
     EXPECT_TRUE(readout_corners(room, QSizeF(395, 50), 5.0).empty());
     EXPECT_TRUE(readout_corners(room, QSizeF(300, 240), 5.0).empty());

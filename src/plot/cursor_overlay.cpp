@@ -96,6 +96,7 @@ std::vector<QRectF> readout_corners(const ReadoutRoom& room, QSizeF size, double
 {
     struct Place {
         QRectF rect;
+        std::size_t boxed = 0;
         std::size_t texts = 0;
         std::size_t points = 0;
     };
@@ -106,14 +107,18 @@ std::vector<QRectF> readout_corners(const ReadoutRoom& room, QSizeF size, double
             continue;
         }
         Place place{rect};
-        place.texts = std::size_t(std::count_if(room.texts.begin(), room.texts.end(),
-                                                 [&rect](const QRectF& text) { return rect.intersects(text); }));
+        const auto covered = [&rect](const std::vector<QRectF>& texts) {
+            return std::size_t(
+                std::count_if(texts.begin(), texts.end(), [&rect](const QRectF& text) { return rect.intersects(text); }));
+        };
+        place.boxed = covered(room.boxed);
+        place.texts = covered(room.texts);
         place.points = std::size_t(std::count_if(room.ink.begin(), room.ink.end(),
                                                   [&rect](const QPointF& p) { return rect.contains(p); }));
         places.push_back(place);
     }
     std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-        return std::tie(a.texts, a.points) < std::tie(b.texts, b.points);
+        return std::tie(a.boxed, a.texts, a.points) < std::tie(b.boxed, b.texts, b.points);
     });
     std::vector<QRectF> rects;
     for (const Place& place : places) {

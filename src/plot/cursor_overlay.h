@@ -44,13 +44,14 @@ struct ReadoutRoom {
     QRectF box;                  // the plot box: the readout sits in one of its corners
     QRectF legend;               // never covered; empty when no legend shows
     std::vector<QRectF> texts;   // covered only where every corner would cover some
+    std::vector<QRectF> boxed;   // the boxed ones (the badge): covered last of all texts
     std::vector<QPointF> ink;    // points along the curves: the fewest are covered
     int smallest_font_pixels = 0;  // the readout's font shrinks to fit the box, not below this
 };
 
 /// The places for a readout box of `size` in the corners of the plot box, `inset` pixels in
 /// from its edges, that hold it whole and clear of the legend: the best first, over the fewest
-/// texts, then the fewest curve points (upper left, upper right, lower left, lower right on
+/// boxed texts, then the fewest texts, then the fewest curve points (upper left, upper right, lower left, lower right on
 /// a tie). Empty when none does.
 [[nodiscard]] std::vector<QRectF> readout_corners(const ReadoutRoom& room, QSizeF size, double inset);
 

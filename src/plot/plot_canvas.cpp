@@ -503,6 +503,15 @@ ReadoutRoom PlotCanvas::readout_room() const
     for (const LabelPlacer::Drawn& text : placer.drawn()) {
         room.texts.push_back(text.extent);
     }
+    for (int i = 0; i < itemCount(); ++i) {
+        if (const auto* text = dynamic_cast<const SceneTextItem*>(item(i)); text != nullptr && text->scene_text().box) {
+            for (const LabelPlacer::Drawn& drawn : placer.drawn()) {
+                if (!drawn.added && drawn.text == text->scene_text().text) {
+                    room.boxed.push_back(drawn.extent);
+                }
+            }
+        }
+    }
     room.ink = curve_points(
         [this](QPointF at) { return QPointF(xAxis->coordToPixel(at.x()), yAxis->coordToPixel(at.y())); });
     room.smallest_font_pixels = plot_font(label_size).pixelSize();
