@@ -582,8 +582,32 @@ void PlotCanvas::add_graph(const QList<QPointF>& points, const QPen& pen, const 
     graph->data()->set(data, true);
     if (!label.isEmpty()) {
         graph->setName(label);
-        graph->addToLegend();
+        add_scene_entry(label, pen);
     }
+}
+
+void PlotCanvas::add_scene_entry(const QString& label, const QPen& pen)
+{
+    // Drawn from a kept picture: a graph's own entry shapes its text on every replot.
+    const auto same = std::find_if(unused_scene_entries.begin(), unused_scene_entries.end(),
+                                   [&](const CachedLegendItem* e) { return e->text() == label && e->pen() == pen; });
+    CachedLegendItem* entry = nullptr;
+    if (same != unused_scene_entries.end()) {
+        entry = *same;
+        unused_scene_entries.erase(same);
+    } else {
+        entry = new CachedLegendItem(legend, label, pen);
+    }
+    legend->addItem(entry);
+    scene_entries.push_back(entry);
+}
+
+void PlotCanvas::drop_unused_scene_entries()
+{
+    for (CachedLegendItem* entry : unused_scene_entries) {
+        delete entry;
+    }
+    unused_scene_entries.clear();
 }
 
 void PlotCanvas::add_marker(const PointMarker& marker)
@@ -671,10 +695,15 @@ void PlotCanvas::show_right_axis(const std::optional<RightAxis>& axis)
 
 void PlotCanvas::take_overlay_entries()
 {
+    for (CachedLegendItem* entry : scene_entries) {
+        legend->take(entry);
+    }
     for (CachedLegendItem* entry : overlay_entries) {
         legend->take(entry);
     }
     legend->simplify();
+    unused_scene_entries.insert(unused_scene_entries.end(), scene_entries.begin(), scene_entries.end());
+    scene_entries.clear();
 }
 
 void PlotCanvas::add_overlay(const PlotOverlay& overlay)
@@ -877,6 +906,7 @@ void PlotCanvas::draw_shown()
         auto* item = new SceneTextItem(this, title, QPointF(0.0, -to_pixels(title_pad, zoom)), zoom, &text_layouts);
         item->setLayer(text_layer);
     }
+    drop_unused_scene_entries();
     // After the scene's texts and the title: the added labels keep clear of them.
     add_overlay(shown_overlay);
     if (keeps_backdrop) {

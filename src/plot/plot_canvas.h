@@ -130,14 +130,21 @@ private:
     /// Points along the scene's traces and the traces beneath, as `pixel` maps them.
     [[nodiscard]] std::vector<QPointF> curve_points(const std::function<QPointF(QPointF)>& pixel) const;
 
-    /// Takes the entries of the traces beneath out of the legend, for the scene's to go first.
+    /// Takes every kept entry out of the legend: the scene's, then the traces beneath's,
+    /// are added again in draw order.
     void take_overlay_entries();
+    /// The legend entry of a scene trace: the last replot's when its text and pen are the same.
+    void add_scene_entry(const QString& label, const QPen& pen);
+    void drop_unused_scene_entries();
 
     CachedTraces* traces_beneath;
     // Legend entries of the traces beneath, kept while the same traces are passed again.
     std::shared_ptr<const std::vector<Trace>> entries_source;
     std::vector<QPen> entries_pens;
     std::vector<CachedLegendItem*> overlay_entries;
+    // The scene traces' entries: those of the last replot, taken again while the same.
+    std::vector<CachedLegendItem*> scene_entries;
+    std::vector<CachedLegendItem*> unused_scene_entries;
     QCPLayer* text_layer;
     /// Where the cursor's readout finds its room in the plot as laid out now.
     [[nodiscard]] ReadoutRoom readout_room() const;
