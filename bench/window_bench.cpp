@@ -6,7 +6,9 @@
 // scenarios as files (export_png, export_svg, export_csv, scenario_open). With
 // `--pixel-ratio=N` (N > 1) only the slider movements run, on a
 // screen of that device pixel ratio, named hidpi_slider/<mode>. With `--moves=N` each slider
-// benchmark makes exactly N movements (the same ones on every run, for a profiler to compare).
+// benchmark makes exactly N movements (the same ones on every run, for a profiler to compare);
+// the movements are the steps of a drag across the slider's range, and slider_jump_polemap/<mode>
+// jumps instead, the pole map's worst case.
 // slider_move_cursor/<mode> is the slider movement with a data cursor shown, and
 // cursor_move/<mode> one move of that cursor. typed_value/<mode> is a typed value (an undo
 // step and the redraw), undo_redo/second_order the undo or redo of a slider step,
@@ -94,6 +96,17 @@ double fraction(long n)
     return std::modf(0.5 + 0.6180339887498949 * double(n), &whole);
 }
 
+/// The n-th position of a slider dragged back and forth across its whole range, as [0, 1]:
+/// steps of about 1/200 of the range, a pixel or two of a slider, as a student's drag makes
+/// them. The step is irrational, so no position repeats and no cache of a value can answer.
+double dragged(long n)
+{
+    constexpr double step = 0.005 * 1.0061803398874989;
+    double sweeps = 0.0;
+    const double along = std::modf(step * double(n) / 2.0, &sweeps) * 2.0;  // [0, 2): there and back
+    return along <= 1.0 ? along : 2.0 - along;
+}
+
 // Measured once, on the process's first window, before any benchmark runs.
 struct FirstWindow {
     double construct_ms = 0.0;
@@ -145,10 +158,11 @@ void startup_shown(benchmark::State& state)
 // What else the plot shows while the slider moves.
 enum class Extras { none, six_pins, characteristics, cursor, pole_map };
 
-// One movement of the mode's parameter slider to a value not used before; it returns once
-// the canvas has rendered (the canvas replots with an immediate repaint). With the cursor, a
-// keyboard data cursor shows in the middle of the plot throughout.
-void slider_move(benchmark::State& state, Window& window, const BenchedMode& benched, Extras extras)
+// One movement of the mode's parameter slider to a value not used before, a step of a drag
+// (or, with `jumps`, anywhere in its range); it returns once the canvas has rendered (the
+// canvas replots with an immediate repaint). With the cursor, a keyboard data cursor shows
+// in the middle of the plot throughout.
+void slider_move(benchmark::State& state, Window& window, const BenchedMode& benched, Extras extras, bool jumps = false)
 {
     choose_mode(window.app, benched.mode);
     settle();
@@ -174,13 +188,14 @@ void slider_move(benchmark::State& state, Window& window, const BenchedMode& ben
     }
     // A few movements first, so that the measured ones find font and glyph caches warm.
     long n = 0;
+    const auto position = [&](long n) { return lowest + span * (jumps ? fraction(n) : dragged(n)); };
     for (; n < 3; ++n) {
-        window.app.set_slider_value(key, lowest + span * fraction(n));
+        window.app.set_slider_value(key, position(n));
     }
     const int redraws = window.app.redraw_count();
     const long warm_ups = n;
     for (auto _ : state) {
-        measured_move(window.app, key, lowest + span * fraction(n++));
+        measured_move(window.app, key, position(n++));
     }
     settle();
     if (window.app.redraw_count() - redraws != n - warm_ups) {
@@ -509,17 +524,24 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("startup/construct", startup_construct)->UseManualTime()->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("startup/shown", startup_shown)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
-    std::vector<std::pair<std::string, Extras>> slider_benchmarks{{slider_prefix, Extras::none}};
+    struct SliderBenchmark {
+        std::string prefix;
+        Extras extras;
+        bool jumps = false;
+    };
+    std::vector<SliderBenchmark> slider_benchmarks{{slider_prefix, Extras::none}};
     if (pixel_ratio == 1.0) {
-        slider_benchmarks.emplace_back("slider_move_pinned/", Extras::six_pins);
-        slider_benchmarks.emplace_back("slider_move_characteristics/", Extras::characteristics);
-        slider_benchmarks.emplace_back("slider_move_cursor/", Extras::cursor);
-        slider_benchmarks.emplace_back("slider_move_polemap/", Extras::pole_map);
+        slider_benchmarks.push_back({"slider_move_pinned/", Extras::six_pins});
+        slider_benchmarks.push_back({"slider_move_characteristics/", Extras::characteristics});
+        slider_benchmarks.push_back({"slider_move_cursor/", Extras::cursor});
+        slider_benchmarks.push_back({"slider_move_polemap/", Extras::pole_map});
+        // The pole map's worst case: every move a jump, and most of them change its ranges.
+        slider_benchmarks.push_back({"slider_jump_polemap/", Extras::pole_map, true});
     }
-    for (const auto& [prefix, extras] : slider_benchmarks) {
+    for (const auto& [prefix, extras, jumps] : slider_benchmarks) {
         for (const BenchedMode& benched : benched_modes) {
             auto* move = benchmark::RegisterBenchmark((prefix + benched.name).c_str(), slider_move, std::ref(window),
-                                                      benched, extras);
+                                                      benched, extras, jumps);
             move->Unit(benchmark::kMillisecond);
             if (moves > 0) {
                 move->Iterations(moves);
