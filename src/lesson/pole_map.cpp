@@ -101,8 +101,8 @@ void draw_plane(const MapRange& range, PlotScene& scene)
     scene.elements.emplace_back(unstable);
 }
 
-/// The ωn circle, the damping ray and the projections of the upper pole `p`.
-void draw_construction(Pole p, bool labelled, PlotScene& scene)
+/// The circle of radius ωn through the upper pole `p`.
+void draw_circle(Pole p, PlotScene& scene)
 {
     const double omega_n = std::abs(p);
     QList<QPointF> circle;
@@ -112,6 +112,12 @@ void draw_construction(Pole p, bool labelled, PlotScene& scene)
         circle.append({omega_n * std::cos(angle), omega_n * std::sin(angle)});
     }
     scene.elements.emplace_back(line(std::move(circle), construction, LineStyle::dotted, 1.2));
+}
+
+/// The damping ray and the projections of the upper pole `p`, drawn over its ωn circle.
+void draw_construction(Pole p, bool labelled, PlotScene& scene)
+{
+    const double omega_n = std::abs(p);
     scene.elements.emplace_back(
         line({{0.0, 0.0}, {1.15 * p.real(), 1.15 * p.imag()}}, construction, LineStyle::dotted, 1.2));
     scene.elements.emplace_back(line({{p.real(), p.imag()}, {p.real(), 0.0}}, pole_colour, LineStyle::dashed, 1.0, 0.7));
@@ -258,8 +264,13 @@ PlotScene pole_map_scene(const QString& mode_name, const SliderValues& values, c
     scene.equal_scale = true;
     draw_plane(shown, scene);
     scene.backdrop = scene.elements.size();  // the plane depends on the ranges alone
-
     const bool complex = poles[0].imag() != 0.0 || (second_order_like(mode_name) && values.at("zeta") < 1.0);
+    if (second_order_like(mode_name) && complex) {
+        draw_circle(poles[0], scene);
+    }
+    // The circle depends on ωn alone: while ζ moves, only what follows is drawn again.
+    scene.backdrop_while_same = scene.elements.size();
+
     if (second_order_like(mode_name) && complex) {
         // In resonance the cursor's segments and their lengths take the labels' place.
         draw_construction(poles[0], !(is_frequency_response(mode_name) && cursor_ratio), scene);

@@ -855,12 +855,13 @@ void PlotCanvas::draw_shown()
     }
     paths.clear();
 
-    const bool keeps_backdrop = scene.backdrop > 0 && !scene.legend && !shown_overlay.traces_beneath &&
+    drawn_backdrop = backdrop_size();
+    const bool keeps_backdrop = drawn_backdrop > 0 && !scene.legend && !shown_overlay.traces_beneath &&
                                 shown_overlay.texts.empty() && shown_overlay.markers.empty();
     int first_plottable = 0;
     int first_item = 0;
     for (std::size_t index = 0; index < scene.elements.size(); ++index) {
-        if (index == scene.backdrop) {
+        if (index == drawn_backdrop) {
             first_plottable = plottableCount();
             first_item = itemCount();
         }
@@ -891,7 +892,7 @@ void PlotCanvas::draw_shown()
             },
             element);
     }
-    if (scene.backdrop >= scene.elements.size()) {
+    if (drawn_backdrop >= scene.elements.size()) {
         first_plottable = plottableCount();
         first_item = itemCount();
     }
@@ -961,8 +962,19 @@ PlotCanvas::BackdropKey PlotCanvas::backdrop_key() const
             xAxis->range(),
             yAxis->range(),
             axisRect()->margins(),
-            std::vector<Element>(shown.elements.begin(), shown.elements.begin() + std::ptrdiff_t(shown.backdrop)),
+            std::vector<Element>(shown.elements.begin(), shown.elements.begin() + std::ptrdiff_t(drawn_backdrop)),
             std::move(frame)};
+}
+
+std::size_t PlotCanvas::backdrop_size()
+{
+    const std::size_t from = std::min(shown.backdrop, shown.elements.size());
+    const std::size_t to = std::clamp(shown.backdrop_while_same, from, shown.elements.size());
+    const auto begin = shown.elements.begin();
+    const bool same = std::equal(begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(to), joined_backdrop.begin(),
+                                 joined_backdrop.end());
+    joined_backdrop.assign(begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(to));
+    return same ? to : from;
 }
 
 void PlotCanvas::lift_above_backdrop(int first_plottable, int first_item)

@@ -111,6 +111,11 @@ private:
     void lift_above_backdrop(int first_plottable, int first_item);
     QCPLayer* top_layer = nullptr;  // made for the first backdrop scene
     std::optional<BackdropKey> kept_backdrop;
+    /// How many of the shown scene's elements the kept picture holds, and the elements that
+    /// joined it last time because they had stayed the same.
+    std::size_t drawn_backdrop = 0;
+    std::vector<Element> joined_backdrop;
+    [[nodiscard]] std::size_t backdrop_size();
     /// Sizes of the axes and the legend that are not part of a scene.
     void apply_zoom_to_frame();
     void squeeze_fixed_texts();

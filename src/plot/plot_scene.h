@@ -157,6 +157,9 @@ struct PlotScene {
     /// keeps them, the grid and the axes as a picture while ranges, size and zoom stay, and
     /// redraws only the rest on top (no legend and no overlay then).
     std::size_t backdrop = 0;
+    /// Elements from `backdrop` up to this index join the kept picture while they are the
+    /// same as in the scene drawn before (a circle that only one of the parameters moves).
+    std::size_t backdrop_while_same = 0;
     bool operator==(const PlotScene&) const = default;
 };
 
