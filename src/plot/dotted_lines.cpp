@@ -7,6 +7,7 @@
 #include <QRgba64>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -33,25 +34,34 @@ std::uint32_t byte_mul(std::uint32_t x, std::uint32_t a)
     return std::uint32_t(t) | std::uint32_t(t >> 24);
 }
 
-// Where the dashes go: the image's pixels, the device rectangle they may cover, and the
-// pen's colour premultiplied by its alpha.
+// Where the dashes go: the image's pixels and the device rectangle they may cover.
 struct Target {
     uchar* bits;
     qsizetype stride;
     QRect clip;
-    std::uint32_t colour;
+    // The pen's colour premultiplied by its alpha and by each coverage (0–255), worked out
+    // once: most pixels are covered in part, a few levels apart.
+    std::array<std::uint32_t, 256> paint;
 
-    // Source-over of the colour at `coverage` (0–255) on `length` pixels from (x, y).
+    Target(QImage& image, std::uint32_t colour) : bits(image.bits()), stride(image.bytesPerLine()), clip(image.rect())
+    {
+        for (std::uint32_t coverage = 0; coverage < 255; ++coverage) {
+            paint[coverage] = byte_mul(colour, coverage);
+        }
+        paint[255] = colour;
+    }
+
+    // Source-over of the colour at `coverage` on `length` pixels from (x, y).
     void blend(int x, int length, int y, int coverage) const
     {
         if (coverage <= 0) {
             return;
         }
-        const std::uint32_t paint = coverage == 255 ? colour : byte_mul(colour, std::uint32_t(coverage));
-        const std::uint32_t keep = 255 - (paint >> 24);
+        const std::uint32_t colour = paint[coverage];
+        const std::uint32_t keep = 255 - (colour >> 24);
         auto* pixel = reinterpret_cast<std::uint32_t*>(bits + y * stride) + x;
         for (int i = 0; i < length; ++i) {
-            pixel[i] = keep == 0 ? paint : paint + byte_mul(pixel[i], keep);
+            pixel[i] = keep == 0 ? colour : colour + byte_mul(pixel[i], keep);
         }
     }
 
@@ -198,8 +208,7 @@ bool draw_dashed_lines_on_image(QPainter& painter, const QLineF* lines, int coun
         }
     }
 
-    const Target target{image->bits(), image->bytesPerLine(), image->rect(),
-                        pen.color().rgba64().premultiplied().toArgb32()};
+    const Target target(*image, pen.color().rgba64().premultiplied().toArgb32());
     for (int i = 0; i < count; ++i) {
         const QLineF line = transform.map(lines[i]);
         target.dash_line(line.p1(), line.p2(), width, pattern);
