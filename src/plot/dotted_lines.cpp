@@ -161,7 +161,8 @@ struct Target {
     }
 };
 
-// Lines with more dashes than this are left to QPainter, which draws them solid.
+// QPainter strokes a line of a great many dashes solid: lines with more patterns than this are
+// left to it.
 constexpr double most_patterns_per_line = 1000.0;
 
 }  // namespace
