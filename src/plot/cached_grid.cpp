@@ -2,6 +2,7 @@
 #include "plot/cached_grid.h"
 
 #include "plot/cached_traces.h"
+#include "plot/dotted_lines.h"
 
 #include <cmath>
 
@@ -59,18 +60,27 @@ CachedGrid::Lines CachedGrid::current_lines(const QCPPainter* painter) const
     return lines;
 }
 
-// As QCPGrid draws its lines: one per tick across the whole plot box.
+// As QCPGrid draws its lines: one per tick across the whole plot box. Dashed lines are
+// written straight into a picture's pixels where that gives QPainter's own.
 void CachedGrid::draw_lines(QCPPainter* painter, const Lines& lines) const
 {
+    std::vector<QLineF> grid_lines;
     for (std::size_t i = 0; i < axes.size(); ++i) {
         if (lines.pens[i].style() == Qt::NoPen) {
             continue;
         }
         painter->setPen(lines.pens[i]);
         const bool vertical = axes[i]->orientation() == Qt::Horizontal;
+        grid_lines.clear();
         for (double t : lines.pixels[i]) {
-            painter->drawLine(vertical ? QLineF(t, lines.box.bottom(), t, lines.box.top())
-                                       : QLineF(lines.box.left(), t, lines.box.right(), t));
+            grid_lines.push_back(vertical ? QLineF(t, lines.box.bottom(), t, lines.box.top())
+                                          : QLineF(lines.box.left(), t, lines.box.right(), t));
+        }
+        if (draw_dashed_lines_on_image(*painter, grid_lines.data(), int(grid_lines.size()))) {
+            continue;
+        }
+        for (const QLineF& line : grid_lines) {
+            painter->drawLine(line);
         }
     }
 }
