@@ -71,10 +71,21 @@ public:
     }
 
     void clear(const QColor&) override { mBuffer.fill(background); }
+    /// What the buffer holds now, shared until either is drawn on.
+    [[nodiscard]] QPixmap picture() const { return mBuffer; }
+    /// Holds `picture` again, as picture() gave it.
+    void restore(const QPixmap& picture) { mBuffer = picture; }
 
 private:
     QColor background;
 };
+
+// QCPLayer draws itself into its paint buffer only for QCustomPlot; a canvas that keeps a
+// picture beneath draws its top layer onto that picture itself.
+struct LayerDrawing : QCPLayer {
+    using QCPLayer::drawToPaintBuffer;
+};
+constexpr auto draw_layer_to_buffer = &LayerDrawing::drawToPaintBuffer;
 
 void style_axis(QCPAxis* axis, bool labelled)
 {
@@ -933,21 +944,31 @@ void PlotCanvas::draw_shown()
     fit_legend(crowded);
     legend_moves = crowded && scene.legend;
     axisRect()->insetLayout()->setInsetAlignment(0, legend_moves ? legend_corner() : Qt::AlignBottom | Qt::AlignRight);
-    if (keeps_backdrop) {
+    auto* bottom = dynamic_cast<OpaquePaintBuffer*>(mPaintBuffers.value(0).data());
+    if (keeps_backdrop && bottom != nullptr) {
         BackdropKey key = backdrop_key();
-        // The kept picture still holds the backdrop, grid and axes: draw the top layer alone.
-        if (kept_backdrop == key && top_layer->mode() == QCPLayer::lmBuffered) {
-            // Remaking the elements marked the buffers stale; those below hold the same picture.
+        if (kept_backdrop == key && !kept_picture.isNull()) {
+            // Remaking the elements marked the buffers stale; the kept picture holds the
+            // backdrop, grid and axes: the top layer is drawn onto a copy of it, alone.
             for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer : std::as_const(mPaintBuffers)) {
                 buffer->setInvalidated(false);
             }
             place_texts();
-            top_layer->replot();
-            repaint();
-            return;
+            bottom->restore(kept_picture);
+        } else {
+            kept_backdrop = std::move(key);
+            top_layer->setVisible(false);
+            replot(rpQueuedRefresh);
+            kept_picture = bottom->picture();
+            top_layer->setVisible(true);
         }
-        kept_backdrop = std::move(key);
+        // On the bottom buffer, not a buffer of its own: blending a canvas-sized layer over the
+        // picture on every paint would cost more than drawing it.
+        (top_layer->*draw_layer_to_buffer)();
+        repaint();
+        return;
     }
+    kept_picture = QPixmap();
     replot(rpImmediateRefresh);
 }
 
@@ -983,7 +1004,6 @@ void PlotCanvas::lift_above_backdrop(int first_plottable, int first_item)
         // Beneath the data cursor, above everything else.
         addLayer(QStringLiteral("above backdrop"), layer(QStringLiteral("overlay")), limAbove);
         top_layer = layer(QStringLiteral("above backdrop"));
-        top_layer->setMode(QCPLayer::lmBuffered);
     }
     QCPLayer* main_layer = layer(QStringLiteral("main"));
     for (QCPLayer* from : {main_layer, text_layer, marker_layer}) {
