@@ -8,15 +8,18 @@
 #include "window/fonts.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
 #include <QRegularExpression>
-#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,7 +41,29 @@ struct LabelCase {
     QString text;
     bool painted_from_layouts = true;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    // Levels a channel may differ by: where two glyphs of a line share a pixel, blending the
+    // second over the first and then both over the background rounds otherwise than blending
+    // each over the background in turn.
+    int rounding = 0;
 };
+
+/// The most any channel of any pixel differs by; INT_MAX when the sizes differ.
+int largest_difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) {
+        return std::numeric_limits<int>::max();
+    }
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return largest;
+}
 
 void PrintTo(const LabelCase& label, std::ostream* out)
 {
@@ -52,7 +77,8 @@ TEST_P(CachedLabel, PaintsAsAQLabel)
     QLabel plain;
     CachedTextLabel cached;
     const QImage expected = grabbed(plain, GetParam().text, GetParam().alignment);
-    EXPECT_TRUE(grabbed(cached, GetParam().text, GetParam().alignment) == expected);
+    EXPECT_LE(largest_difference(grabbed(cached, GetParam().text, GetParam().alignment), expected),
+              GetParam().rounding);
     EXPECT_EQ(cached.paints_itself(), GetParam().painted_from_layouts);
     EXPECT_EQ(cached.text(), GetParam().text);
 }
@@ -71,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                   Qt::AlignLeft | Qt::AlignBottom},
         LabelCase{"centred_horizontally_left_to_qlabel", QStringLiteral("ζ=0.20"), false, Qt::AlignCenter},
         LabelCase{"empty_lines_and_spaces", QStringLiteral("\nτ = 1.00 s  \n\n  ⚠️ end")},
+        // Marks reaching well past their line's block, to the left and into the line above.
+        LabelCase{"marks_past_the_line", QStringLiteral("K=2.00\n\u0485\u0486x\u0489 = 1"), true,
+                  Qt::AlignLeft | Qt::AlignTop, 1},
         LabelCase{"rich_text_left_to_qlabel", QStringLiteral("<b>Live</b><br>ζ"), false},
         LabelCase{"empty", QString()}),
     [](const ::testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
@@ -117,7 +146,8 @@ struct Change {
 };
 
 // One label taken through each change in turn, beside a QLabel given the same ones: after
-// every change it paints what the QLabel paints, whatever it kept from before.
+// every change it paints what the QLabel paints, whatever it kept from before. Top-aligned,
+// so that its lines start on whole pixels whatever the font.
 TEST(CachedLabelChanges, NeverShowAKeptLineAfterAValueZoomColourOrPixelRatioChange)
 {
     const std::vector<Change> changes{
@@ -129,6 +159,8 @@ TEST(CachedLabelChanges, NeverShowAKeptLineAfterAValueZoomColourOrPixelRatioChan
         {"pixel_ratio_2", [](QLabel&) {}, 2.0},
         {"a_value_at_pixel_ratio_2", [](QLabel& l) { l.setText(overdamped); }, 2.0},
         {"pixel_ratio_1_5", [](QLabel&) {}, 1.5},
+        // Moved by a pixel: half a device pixel further, drawn anew.
+        {"moved_at_pixel_ratio_1_5", [](QLabel& l) { l.setMargin(1); }, 1.5},
         {"pixel_ratio_1", [](QLabel&) {}},
         {"colour_back", [](QLabel& l) { set_text_colour(l, Qt::black); }},
         {"zoom_back", [](QLabel& l) { l.setFont(monospace_font(12)); }},
@@ -139,7 +171,7 @@ TEST(CachedLabelChanges, NeverShowAKeptLineAfterAValueZoomColourOrPixelRatioChan
     QLabel plain;
     for (QLabel* label : {static_cast<QLabel*>(&cached), &plain}) {
         label->setFont(monospace_font(12));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     for (const Change& change : changes) {
         for (QLabel* label : {static_cast<QLabel*>(&cached), &plain}) {
@@ -237,6 +269,24 @@ TEST(CachedLabelWrapping, PaintsItsRowsAsAQLabelPaintsThemAsLines)
 }
 
 using InformationLabel = testing::AppFixture;
+
+// Every mode's information, copied from images, to the pixel as a QLabel paints it.
+TEST_F(InformationLabel, PaintsEveryModesTextAsAQLabelAtEveryPixelRatio)
+{
+    for (const Mode& mode : mode_catalogue()) {
+        choose_mode(mode.name);
+        CachedTextLabel cached;
+        QLabel plain;
+        for (QLabel* label : {static_cast<QLabel*>(&cached), &plain}) {
+            label->setFont(app->info_label()->font());
+            label->setText(app->info_text());
+            label->resize(label->sizeHint());
+        }
+        for (const double ratio : {1.0, 1.5, 2.0}) {
+            EXPECT_TRUE(rendered(cached, ratio) == rendered(plain, ratio)) << mode.name.toStdString() << " at " << ratio;
+        }
+    }
+}
 
 // In the default window the information is painted as it always was; narrowed (1024x768 with
 // the pole map) it breaks at spaces, never inside «dy/dt», and the layout gives it the

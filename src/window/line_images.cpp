@@ -46,27 +46,26 @@ void draw_glyphs(QImage& image, const LaidOutText& layout, QPointF origin, const
 // The smallest rectangle holding every pixel with ink in it; empty for an empty image.
 QRect inked(const QImage& image)
 {
-    int top = image.height();
+    const int width = image.width();
+    const int height = image.height();
+    int top = height;
     int bottom = -1;
-    int left = image.width();
+    int left = width;
     int right = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        int first = 0;
-        while (first < image.width() && row[first] == 0) {
-            ++first;
-        }
-        if (first == image.width()) {
+        const QRgb* first = std::find_if(row, row + width, [](QRgb p) { return p != 0; });
+        if (first == row + width) {
             continue;
         }
-        int last = image.width() - 1;
-        while (row[last] == 0) {
+        const QRgb* last = row + width - 1;
+        while (*last == 0) {
             --last;
         }
         top = std::min(top, y);
         bottom = y;
-        left = std::min(left, first);
-        right = std::max(right, last);
+        left = std::min(left, int(first - row));
+        right = std::max(right, int(last - row));
     }
     return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
@@ -80,18 +79,21 @@ struct Rendered {
 template <typename Look>
 Rendered rendered(const LaidOutText& layout, const Look& look)
 {
-    // Glyphs may reach past the block (accents, a fallback font's taller glyphs): a margin of
-    // a line's height on every side catches them.
-    const int margin = int(std::ceil(std::max(layout.size().height(), 1.0) * look.ratio)) + 1;
-    const QSize size(int(std::ceil(layout.size().width() * look.ratio)) + 2 * margin,
-                     int(std::ceil(layout.size().height() * look.ratio)) + 2 * margin);
-    QImage image = blank(size, look.dpi);
-    draw_glyphs(image, layout, QPointF(margin, margin) + look.fraction, look);
-    const QRect ink = inked(image);
-    if (ink.isEmpty()) {
-        return {QImage(), QPoint()};
+    const QSize block(int(std::ceil(layout.size().width() * look.ratio)), int(std::ceil(layout.size().height() * look.ratio)));
+    // Glyphs may reach a little past the block (a slanted or accented letter, a fallback
+    // font's glyph): drawn with a margin around it, and again with a wider one while ink
+    // touches the image's edge.
+    for (int margin = int(std::ceil(block.height() / 8.0)) + 1;; margin *= 4) {
+        QImage image = blank(block + QSize(2 * margin, 2 * margin), look.dpi);
+        draw_glyphs(image, layout, QPointF(margin, margin) + look.fraction, look);
+        const QRect ink = inked(image);
+        if (ink.isEmpty()) {
+            return {QImage(), QPoint()};
+        }
+        if (image.rect().adjusted(1, 1, -1, -1).contains(ink) || margin > 16 * block.height()) {
+            return {image.copy(ink), ink.topLeft() - QPoint(margin, margin)};
+        }
     }
-    return {image.copy(ink), ink.topLeft() - QPoint(margin, margin)};
 }
 
 }  // namespace
