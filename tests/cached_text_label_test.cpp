@@ -182,13 +182,34 @@ TEST(CachedLabelChanges, NeverShowAKeptLineAfterAValueZoomColourOrPixelRatioChan
     }
 }
 
-// The point of the images: on this platform's grey antialiased text a line is copied, not drawn.
+/// Whether black text comes out in colours: glyphs rendered per subpixel.
+bool subpixel_text(QLabel& label)
+{
+    const QImage image = rendered(label, 1.0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The point of the images: where text is antialiased in grey a line is copied, not drawn.
+// Subpixel text is blended with what is beneath it, so a copy over another background
+// would differ: there the label draws its glyphs.
 TEST(CachedLabelChanges, CopiesItsLinesFromImages)
 {
     CachedTextLabel cached;
     cached.setFont(monospace_font(12));
     cached.setText(underdamped);
     cached.resize(cached.sizeHint());
+    if (subpixel_text(cached)) {
+        EXPECT_FALSE(cached.painted_from_images());
+        GTEST_SKIP() << "text rendered per subpixel here";
+    }
     for (const double ratio : {1.0, 2.0}) {
         rendered(cached, ratio);
         EXPECT_TRUE(cached.painted_from_images()) << ratio;

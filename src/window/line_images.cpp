@@ -4,6 +4,8 @@
 #include "plot/text_layouts.h"
 
 #include <QPaintDevice>
+#include <QRegion>
+#include <QWidget>
 #include <QTransform>
 
 #include <algorithm>
@@ -70,6 +72,30 @@ QRect inked(const QImage& image)
     return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// Draws a layout as a widget's paint event does, for comparing with its copied image.
+template <typename Look>
+class GlyphProbe : public QWidget {
+public:
+    GlyphProbe(const LaidOutText& layout, QPointF origin, const Look& look) : layout(layout), origin(origin), look(look)
+    {
+        setAttribute(Qt::WA_DontShowOnScreen);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHints(QPainter::RenderHints(look.hints));
+        painter.setPen(QColor::fromRgba(look.colour));
+        layout.draw(painter, QRectF(origin, layout.size()));
+    }
+
+private:
+    const LaidOutText& layout;
+    QPointF origin;
+    Look look;
+};
+
 struct Rendered {
     QImage image;
     QPoint offset;
@@ -109,19 +135,25 @@ bool LineImages::exact_for(const Look& look, const LaidOutText& layout)
     }
     // Copying an image gives the pixels drawing gives where the glyphs are blended into what
     // is beneath by their coverage alone. A font rendered per subpixel, or blended with gamma
-    // correction, blends otherwise over an opaque background than over a transparent one:
-    // draw a line both ways over backgrounds of either kind and compare.
+    // correction, blends otherwise over an opaque background than over a transparent one, and
+    // a painter on a widget may render glyphs otherwise than one on an image: draw a line in a
+    // widget over opaque backgrounds and compare with its image copied over the same.
     const Rendered copy = rendered(layout, general);
     if (copy.image.isNull()) {
         return true;  // no ink to judge by, and none to draw either way
     }
+    const int margin = 4;
+    const QSize size = copy.image.size() + QSize(2 * margin, 2 * margin);
+    GlyphProbe probe(layout, (QPointF(margin, margin) - copy.offset) / look.ratio, general);
+    probe.resize(int(std::ceil(size.width() / look.ratio)), int(std::ceil(size.height() / look.ratio)));
     bool exact = true;
     for (const QRgb beneath : {qRgb(0xef, 0xef, 0xef), qRgb(0x3a, 0x52, 0x8c)}) {
-        const int margin = 4;
-        QImage drawn = blank(copy.image.size() + QSize(2 * margin, 2 * margin), look.dpi);
+        QImage drawn = blank(size, look.dpi);
         drawn.fill(beneath);
         QImage copied = drawn;
-        draw_glyphs(drawn, layout, QPointF(margin, margin) - copy.offset, general);
+        drawn.setDevicePixelRatio(look.ratio);
+        probe.render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+        drawn.setDevicePixelRatio(1.0);
         {
             QPainter painter(&copied);
             painter.drawImage(QPoint(margin, margin), copy.image);
