@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
+#include <QPicture>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -214,6 +215,18 @@ TEST(CachedLabelChanges, CopiesItsLinesFromImages)
         rendered(cached, ratio);
         EXPECT_TRUE(cached.painted_from_images()) << ratio;
     }
+}
+
+// Into a vector picture (a figure exported with the panel, say) it draws glyphs, never images.
+TEST(CachedLabelChanges, DrawsGlyphsIntoAPicture)
+{
+    CachedTextLabel cached;
+    cached.setFont(monospace_font(12));
+    cached.setText(underdamped);
+    cached.resize(cached.sizeHint());
+    QPicture picture;
+    cached.render(&picture);
+    EXPECT_FALSE(cached.painted_from_images());
 }
 
 // ---- Breaking at spaces ----

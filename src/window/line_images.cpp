@@ -4,9 +4,10 @@
 #include "plot/text_layouts.h"
 
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QRegion>
-#include <QWidget>
 #include <QTransform>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -186,10 +187,12 @@ void LineImages::draw(QPainter& painter, const QString& line, const LaidOutText&
     from_image = false;
     const QTransform device = painter.deviceTransform();
     const double ratio = device.m11();
-    const bool plain = device.type() <= QTransform::TxScale && ratio > 0.0 && device.m22() == ratio &&
-                       painter.opacity() == 1.0 && painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
-                       painter.device() != nullptr;
-    if (!plain) {
+    // Copied one for one into pixels (not into a vector file, say), whole and unscaled.
+    const bool copyable = painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster &&
+                          painter.device() != nullptr && device.type() <= QTransform::TxScale && ratio > 0.0 &&
+                          device.m22() == ratio && painter.opacity() == 1.0 &&
+                          painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (!copyable) {
         painter.setPen(QPen(colour));
         layout.draw(painter, QRectF(at, layout.size()));
         return;
