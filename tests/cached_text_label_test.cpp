@@ -1,15 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The information label paints its lines from kept layouts exactly as a QLabel paints them,
-// and after a change shows the new text, not a kept line.
+// The information label paints its lines from kept layouts and images exactly as a QLabel
+// paints them, after a change shows the new text, not a kept line, and when narrower than its
+// lines breaks them at spaces alone.
+#include "app_fixture.h"
+#include "lesson/mode_catalogue.h"
 #include "window/cached_text_label.h"
 #include "window/fonts.h"
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QPalette>
+#include <QPicture>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace quorvane {
 namespace {
@@ -28,7 +42,29 @@ struct LabelCase {
     QString text;
     bool painted_from_layouts = true;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    // Levels a channel may differ by: where two glyphs of a line share a pixel, blending the
+    // second over the first and then both over the background rounds otherwise than blending
+    // each over the background in turn.
+    int rounding = 0;
 };
+
+/// The most any channel of any pixel differs by; INT_MAX when the sizes differ.
+int largest_difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) {
+        return std::numeric_limits<int>::max();
+    }
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return largest;
+}
 
 void PrintTo(const LabelCase& label, std::ostream* out)
 {
@@ -42,7 +78,8 @@ TEST_P(CachedLabel, PaintsAsAQLabel)
     QLabel plain;
     CachedTextLabel cached;
     const QImage expected = grabbed(plain, GetParam().text, GetParam().alignment);
-    EXPECT_TRUE(grabbed(cached, GetParam().text, GetParam().alignment) == expected);
+    EXPECT_LE(largest_difference(grabbed(cached, GetParam().text, GetParam().alignment), expected),
+              GetParam().rounding);
     EXPECT_EQ(cached.paints_itself(), GetParam().painted_from_layouts);
     EXPECT_EQ(cached.text(), GetParam().text);
 }
@@ -61,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                   Qt::AlignLeft | Qt::AlignBottom},
         LabelCase{"centred_horizontally_left_to_qlabel", QStringLiteral("ζ=0.20"), false, Qt::AlignCenter},
         LabelCase{"empty_lines_and_spaces", QStringLiteral("\nτ = 1.00 s  \n\n  ⚠️ end")},
+        // Marks reaching well past their line's block, to the left and into the line above.
+        LabelCase{"marks_past_the_line", QStringLiteral("K=2.00\n\u0485\u0486x\u0489 = 1"), true,
+                  Qt::AlignLeft | Qt::AlignTop, 1},
         LabelCase{"rich_text_left_to_qlabel", QStringLiteral("<b>Live</b><br>ζ"), false},
         LabelCase{"empty", QString()}),
     [](const ::testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
@@ -76,6 +116,248 @@ TEST(CachedLabelChanges, ShowTheTextSetLast)
         EXPECT_TRUE(grabbed(cached, text) == grabbed(plain, text)) << text.toStdString();
         EXPECT_TRUE(cached.paints_itself());
     }
+}
+
+// ---- Kept images never stale ----
+
+/// The label drawn at `ratio` device pixels per pixel, over white.
+QImage rendered(QWidget& label, double ratio)
+{
+    QImage image((QSizeF(label.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    label.render(&image);
+    return image;
+}
+
+const QString underdamped = QStringLiteral("K=1.00\nζ=0.20\nUNDERDAMPED");
+const QString overdamped = QStringLiteral("K=1.00\nζ=1.40\nOVERDAMPED");
+
+void set_text_colour(QLabel& label, const QColor& colour)
+{
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label.setPalette(palette);
+}
+
+struct Change {
+    const char* name;
+    std::function<void(QLabel&)> apply;
+    double pixel_ratio = 1.0;
+};
+
+// One label taken through each change in turn, beside a QLabel given the same ones: after
+// every change it paints what the QLabel paints, whatever it kept from before. Top-aligned,
+// so that its lines start on whole pixels whatever the font.
+TEST(CachedLabelChanges, NeverShowAKeptLineAfterAValueZoomColourOrPixelRatioChange)
+{
+    const std::vector<Change> changes{
+        {"first_text", [](QLabel& l) { l.setText(underdamped); }},
+        {"a_value", [](QLabel& l) { l.setText(overdamped); }},
+        {"the_value_back", [](QLabel& l) { l.setText(underdamped); }},
+        {"zoom", [](QLabel& l) { l.setFont(monospace_font(17)); }},
+        {"text_colour", [](QLabel& l) { set_text_colour(l, QColor(0x1f, 0x5f, 0xbf)); }},
+        {"pixel_ratio_2", [](QLabel&) {}, 2.0},
+        {"a_value_at_pixel_ratio_2", [](QLabel& l) { l.setText(overdamped); }, 2.0},
+        {"pixel_ratio_1_5", [](QLabel&) {}, 1.5},
+        // Moved by a pixel: half a device pixel further, drawn anew.
+        {"moved_at_pixel_ratio_1_5", [](QLabel& l) { l.setMargin(1); }, 1.5},
+        {"pixel_ratio_1", [](QLabel&) {}},
+        {"colour_back", [](QLabel& l) { set_text_colour(l, Qt::black); }},
+        {"zoom_back", [](QLabel& l) { l.setFont(monospace_font(12)); }},
+        {"half_transparent_colour", [](QLabel& l) { set_text_colour(l, QColor(200, 0, 0, 128)); }},
+        {"the_value_again", [](QLabel& l) { l.setText(underdamped); }},
+    };
+    CachedTextLabel cached;
+    QLabel plain;
+    for (QLabel* label : {static_cast<QLabel*>(&cached), &plain}) {
+        label->setFont(monospace_font(12));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    for (const Change& change : changes) {
+        for (QLabel* label : {static_cast<QLabel*>(&cached), &plain}) {
+            change.apply(*label);
+            label->resize(label->sizeHint() + QSize(7, 5));
+        }
+        EXPECT_TRUE(rendered(cached, change.pixel_ratio) == rendered(plain, change.pixel_ratio)) << change.name;
+    }
+}
+
+/// Whether black text comes out in colours: glyphs rendered per subpixel.
+bool subpixel_text(QLabel& label)
+{
+    const QImage image = rendered(label, 1.0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The point of the images: where text is antialiased in grey a line is copied, not drawn.
+// Subpixel text is blended with what is beneath it, so a copy over another background
+// would differ: there the label draws its glyphs.
+TEST(CachedLabelChanges, CopiesItsLinesFromImages)
+{
+    CachedTextLabel cached;
+    cached.setFont(monospace_font(12));
+    cached.setText(underdamped);
+    cached.resize(cached.sizeHint());
+    if (subpixel_text(cached)) {
+        EXPECT_FALSE(cached.painted_from_images());
+        GTEST_SKIP() << "text rendered per subpixel here";
+    }
+    for (const double ratio : {1.0, 2.0}) {
+        rendered(cached, ratio);
+        EXPECT_TRUE(cached.painted_from_images()) << ratio;
+    }
+}
+
+// Into a vector picture (a figure exported with the panel, say) it draws glyphs, never images.
+TEST(CachedLabelChanges, DrawsGlyphsIntoAPicture)
+{
+    CachedTextLabel cached;
+    cached.setFont(monospace_font(12));
+    cached.setText(underdamped);
+    cached.resize(cached.sizeHint());
+    QPicture picture;
+    cached.render(&picture);
+    EXPECT_FALSE(cached.painted_from_images());
+}
+
+// ---- Breaking at spaces ----
+
+struct BreakCase {
+    std::string name;
+    QString line;
+    int room;  // in characters
+    QStringList rows;
+};
+
+void PrintTo(const BreakCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class BreaksAtSpaces : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(BreaksAtSpaces, IntoRowsAsFullAsTheRoomAllows)
+{
+    const auto characters = [](const QString& row) { return double(row.size()); };
+    EXPECT_EQ(broken_at_spaces(GetParam().line, GetParam().room, characters), GetParam().rows);
+}
+
+const QString form = QStringLiteral("Form: d²y/dt² + 2ζωn(dy/dt) + ωn²y = Kωn²x");
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BreaksAtSpaces,
+    ::testing::Values(
+        BreakCase{"fits", QStringLiteral("K=1.00, ωn=3.00, ζ=0.20"), 23, {QStringLiteral("K=1.00, ωn=3.00, ζ=0.20")}},
+        BreakCase{"the_equation", form, 20,
+                  {QStringLiteral("Form: d²y/dt² +"), QStringLiteral("2ζωn(dy/dt) + ωn²y ="), QStringLiteral("Kωn²x")}},
+        BreakCase{"words_wider_than_the_room_stay_whole", QStringLiteral("Form: d²y/dt²"), 5,
+                  {QStringLiteral("Form:"), QStringLiteral("d²y/dt²")}},
+        BreakCase{"one_word_never_breaks", QStringLiteral("  UNDERDAMPED"), 5, {QStringLiteral("  UNDERDAMPED")}},
+        BreakCase{"rows_keep_the_indent", QStringLiteral("  Rise time  0.123 s"), 12,
+                  {QStringLiteral("  Rise time"), QStringLiteral("  0.123 s")}},
+        BreakCase{"spaces_within_a_row_stay", QStringLiteral("Rise time  0.42 s"), 15,
+                  {QStringLiteral("Rise time  0.42"), QStringLiteral("s")}}),
+    [](const ::testing::TestParamInfo<BreakCase>& info) { return info.param.name; });
+
+QStringList words(const QString& text)
+{
+    return text.split(QRegularExpression(QStringLiteral("[ \n]")), Qt::SkipEmptyParts);
+}
+
+const QString second_order_info = form + QStringLiteral("\nK=1.00, ωn=3.00, ζ=0.20\nSystem State:\n  UNDERDAMPED");
+
+// Narrower than its lines, the label paints its rows exactly as a QLabel paints them as lines,
+// is as high as they are, and still reads as the text set.
+TEST(CachedLabelWrapping, PaintsItsRowsAsAQLabelPaintsThemAsLines)
+{
+    CachedTextLabel cached;
+    cached.setFont(monospace_font(12));
+    cached.setText(second_order_info);
+    cached.set_wrapping(true);
+    const double character = QFontMetricsF(cached.font()).horizontalAdvance(QLatin1Char('0'));
+    for (const int characters : {60, 30, 20, 12, 6}) {
+        const int width = int(std::ceil(characters * character));
+        cached.resize(width, cached.heightForWidth(width));
+        const QStringList rows = cached.rows();
+        QLabel plain;
+        plain.setFont(cached.font());
+        plain.setText(rows.join(u'\n'));
+        plain.resize(cached.size());
+        EXPECT_TRUE(rendered(cached, 1.0) == rendered(plain, 1.0)) << characters;
+        EXPECT_EQ(cached.heightForWidth(width), plain.sizeHint().height()) << characters;
+        EXPECT_EQ(words(rows.join(u' ')), words(second_order_info)) << characters;
+        EXPECT_EQ(rows.size() > 4, characters < 45) << characters;
+        EXPECT_EQ(cached.text(), second_order_info);
+    }
+    // Unwrapped it is as wide as its widest line.
+    EXPECT_EQ(cached.sizeHint().width(), int(std::ceil(cached.text_width())));
+}
+
+using InformationLabel = testing::AppFixture;
+
+// Every mode's information, copied from images, to the pixel as a QLabel paints it.
+TEST_F(InformationLabel, PaintsEveryModesTextAsAQLabelAtEveryPixelRatio)
+{
+    for (const Mode& mode : mode_catalogue()) {
+        choose_mode(mode.name);
+        CachedTextLabel cached;
+        QLabel plain;
+        for (QLabel* label : {static_cast<QLabel*>(&cached), &plain}) {
+            label->setFont(app->info_label()->font());
+            label->setText(app->info_text());
+            label->resize(label->sizeHint());
+        }
+        for (const double ratio : {1.0, 1.5, 2.0}) {
+            EXPECT_TRUE(rendered(cached, ratio) == rendered(plain, ratio)) << mode.name.toStdString() << " at " << ratio;
+        }
+    }
+}
+
+// In the default window the information is painted as it always was; narrowed (1024x768 with
+// the pole map) it breaks at spaces, never inside «dy/dt», and the layout gives it the
+// height of its rows.
+TEST_F(InformationLabel, BreaksAtSpacesOnlyWhileItsPaneIsTooNarrow)
+{
+    root.resize(1100, 800);
+    root.show();
+    choose_mode(second_order);
+    QApplication::processEvents();
+    auto* label = dynamic_cast<CachedTextLabel*>(app->info_label());
+    ASSERT_NE(label, nullptr);
+    const QString info = app->info_text();
+    EXPECT_FALSE(label->wrapping());
+    EXPECT_EQ(label->rows(), info.split(u'\n'));
+
+    root.resize(1024, 768);
+    app->set_pole_map_shown(true);
+    for (int round = 0; round < 3; ++round) {
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(label->wrapping());
+    const QStringList rows = label->rows();
+    EXPECT_GT(rows.size(), info.count(u'\n') + 1);
+    EXPECT_EQ(words(rows.join(u' ')), words(info));
+    EXPECT_TRUE(rows.join(u'\n').contains(QStringLiteral("2ζωn(dy/dt)")));
+    EXPECT_EQ(label->height(), label->heightForWidth(label->width()));
+    EXPECT_EQ(label->text(), info);
+    EXPECT_EQ(label->accessibleDescription(), info);
+
+    app->set_pole_map_shown(false);
+    root.resize(1100, 800);
+    for (int round = 0; round < 3; ++round) {
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(label->wrapping());
+    EXPECT_EQ(label->rows(), info.split(u'\n'));
 }
 
 }  // namespace

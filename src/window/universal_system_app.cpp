@@ -172,13 +172,14 @@ QWidget* UniversalSystemApp::build_controls()
     layout->addWidget(slider_box);
 
     auto* info_box = new QWidget(controls_container);
-    info_display = new CachedTextLabel(info_box);
+    auto* info = new CachedTextLabel(info_box);
+    info_display = info;
     info_display->setFont(monospace_font(12));
     info_display->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     info_display->setAccessibleName(QStringLiteral("System information"));
     // Plain, not mouse-selectable: a selectable label relays out a text document on every redraw.
     column(info_box, pane_margin, 20)->addWidget(info_display, 0, Qt::AlignLeft);
-    info_wrap = new WrapToPane(info_display, info_box);
+    info_wrap = new WrapToPane(info, info_box);
     layout->addWidget(info_box);
 
     auto* curves_box = new QWidget(controls_container);

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/wrap_to_pane.h"
 
+#include "window/cached_text_label.h"
+
 #include <QEvent>
-#include <QFontMetricsF>
-#include <QLabel>
 #include <QLayout>
-#include <QStringView>
 #include <QWidget>
 
 #include <algorithm>
@@ -17,7 +16,7 @@ int pane_room(const QWidget* pane)
     return std::max(0, pane->layout() != nullptr ? pane->layout()->contentsRect().width() : pane->width());
 }
 
-WrapToPane::WrapToPane(QLabel* label, QWidget* pane) : QObject(label), label(label), pane(pane)
+WrapToPane::WrapToPane(CachedTextLabel* label, QWidget* pane) : QObject(label), label(label), pane(pane)
 {
     pane->installEventFilter(this);
 }
@@ -36,23 +35,9 @@ void WrapToPane::fit()
     if (room <= 0) {
         return;  // not laid out yet: the first resize fits it
     }
-    // Most redraws change a value, not the length of a line: the longest line in characters
-    // is measured only when it could come near the room.
-    const QFontMetricsF metrics(label->font());
-    const QString text = label->text();
-    qsizetype longest = 0;
-    QStringView longest_line;
-    for (const QStringView line : QStringView(text).split(u'\n')) {
-        if (line.size() > longest) {
-            longest = line.size();
-            longest_line = line;
-        }
-    }
-    const qreal estimate = longest * metrics.horizontalAdvance(QLatin1Char('M'));
-    const bool wrap = estimate > 0.8 * room && metrics.horizontalAdvance(longest_line.toString()) > room;
-    if (wrap != label->wordWrap()) {
-        label->setWordWrap(wrap);
-    }
+    // The label keeps the layouts of its lines, which a redraw lays out anyway: measuring
+    // them costs nothing more.
+    label->set_wrapping(label->text_width() > room);
 }
 
 }  // namespace quorvane

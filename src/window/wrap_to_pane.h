@@ -3,27 +3,28 @@
 
 #include <QObject>
 
-class QLabel;
 class QWidget;
 
 namespace quorvane {
 
+class CachedTextLabel;
+
 /// The width a pane's layout leaves its widgets, in pixels; 0 before it is laid out.
 [[nodiscard]] int pane_room(const QWidget* pane);
 
-/// Lets a plain label wrap its lines at spaces only while its longest line is wider than its
-/// pane, so that a narrowed panel shows the whole text instead of cutting it; a label that
-/// fits stays unwrapped, as it was. Follows the pane's resizes; call fit() after setText.
+/// Lets a label break its lines at spaces only while its longest line is wider than its pane,
+/// so that a narrowed panel shows the whole text instead of cutting it; a label that fits
+/// stays unwrapped, as it was. Follows the pane's resizes; call fit() after setText.
 class WrapToPane : public QObject {
 public:
-    WrapToPane(QLabel* label, QWidget* pane);
+    WrapToPane(CachedTextLabel* label, QWidget* pane);
     void fit();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* label;
+    CachedTextLabel* label;
     QWidget* pane;
 };
 
