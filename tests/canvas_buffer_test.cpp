@@ -122,3 +122,47 @@ TEST_F(CanvasBuffer, ScreenMatchesADirectExportWithPinnedCurves)
 
 }  // namespace
 }  // namespace quorvane::testing
+
+namespace quorvane::testing {
+namespace {
+
+// Fitting the frame is skipped when what it reads is as it was: after moves, mode changes,
+// zooms and resizes, the plot box and ticks are those a fresh canvas fits to the same scene.
+TEST_F(CanvasBuffer, FrameFitsAsAFreshCanvasAfterAnySequence)
+{
+    struct Step {
+        QString mode;  // empty: the same
+        const char* key;
+        double value;
+        double zoom;
+        QSize size;  // empty: as it is
+    };
+    const std::vector<Step> steps{
+        {second_order, "zeta", 0.3, 1.0, {}},  {{}, "y_max", 40.0, 1.0, {}},     {{}, "y_max", 2.0, 1.75, {}},
+        {{}, "t_max", 3.0, 1.75, {500, 400}},   {{}, "t_max", 3.0, 1.0, {}},        {resonance, "zeta", 0.1, 1.0, {}},
+        {{}, "y_max", 50.0, 2.5, {700, 600}},  {{}, "y_max", 1.5, 2.5, {300, 260}}, {{}, "y_max", 45.0, 2.5, {}},
+        {{}, "y_max", 1.5, 2.5, {}},           {first_order, "tau", 4.0, 2.5, {}}, {{}, "tau", 4.0, 1.0, {633, 719}},
+    };
+    PlotCanvas& canvas = *app->plot_canvas();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        if (!step.mode.isEmpty()) {
+            choose_mode(step.mode);
+        }
+        app->set_slider_value(QString::fromLatin1(step.key), step.value);
+        canvas.set_zoom(step.zoom);
+        if (!step.size.isEmpty()) {
+            canvas.resize(step.size);
+        }
+        PlotCanvas fresh;
+        fresh.resize(canvas.size());
+        fresh.set_zoom(step.zoom);
+        fresh.render(app->last_scene(), PlotOverlay());
+        EXPECT_EQ(canvas.axisRect()->margins(), fresh.axisRect()->margins()) << "step " << i;
+        EXPECT_EQ(canvas.xAxis->tickVector(), fresh.xAxis->tickVector()) << "step " << i;
+        EXPECT_EQ(canvas.yAxis->tickVector(), fresh.yAxis->tickVector()) << "step " << i;
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing

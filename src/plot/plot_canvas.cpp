@@ -292,8 +292,34 @@ FrameTexts PlotCanvas::frame_texts() const
     return texts;
 }
 
+FrameFit::Inputs PlotCanvas::frame_fit_inputs(QSize size) const
+{
+    FrameFit::Inputs in;
+    in.size = size;
+    in.zoom_asked = zoom_factor;
+    in.zoom_drawn = drawn_zoom;
+    in.x = xAxis->range();
+    in.y = yAxis->range();
+    in.x_label = xAxis->label();
+    in.y_label = yAxis->label();
+    in.tick_font = xAxis->tickLabelFont();
+    in.label_font = xAxis->labelFont();
+    in.titled = !shown.title.isEmpty();
+    in.right = shown.right_axis;
+    in.x_ticks = xAxis->ticker()->tickCount();
+    in.y_ticks = yAxis->ticker()->tickCount();
+    return in;
+}
+
 bool PlotCanvas::fit_frame(QSize size)
 {
+    FrameFit::Inputs inputs = frame_fit_inputs(size);
+    if (const FrameFit* fit = frame_fits.find(inputs)) {
+        axisRect()->setMargins(fit->margins);
+        xAxis->ticker()->setTickCount(fit->x_ticks);
+        yAxis->ticker()->setTickCount(fit->y_ticks);
+        return false;
+    }
     FrameTexts texts = frame_texts();
     const double scale = zoom_factor / drawn_zoom;
     const auto scaled_up = [scale](int pixels) { return int(std::ceil(pixels * scale)); };
@@ -310,6 +336,9 @@ bool PlotCanvas::fit_frame(QSize size)
     axisRect()->setMargins(margins);
     thin_ticks(xAxis, size.width() - margins.left() - margins.right());
     thin_ticks(yAxis, size.height() - margins.top() - margins.bottom());
+    if (!changed) {
+        frame_fits.keep({std::move(inputs), margins, xAxis->ticker()->tickCount(), yAxis->ticker()->tickCount()});
+    }
     return changed;
 }
 

@@ -3,6 +3,7 @@
 
 #include "plot/box_margins.h"
 #include "plot/cursor_overlay.h"
+#include "plot/frame_fits.h"
 #include "plot/label_placer.h"
 #include "plot/plot_overlay.h"
 #include "plot/plot_scene.h"
@@ -127,6 +128,8 @@ private:
     void fit_legend(bool crowded);
     /// Sets the zoom drawn at `size` and the plot box margins for it; true when the zoom changed.
     bool fit_frame(QSize size);
+    [[nodiscard]] FrameFit::Inputs frame_fit_inputs(QSize size) const;
+    FrameFits frame_fits;
     [[nodiscard]] FrameTexts frame_texts() const;
     /// The plot box corner where the legend covers the fewest curve points and texts' anchors,
     /// of those where it hides no text (of all four when it would hide one in each).
