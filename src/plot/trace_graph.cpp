@@ -99,18 +99,11 @@ std::vector<int> vertices_to_keep(const std::vector<QPointF>& polyline, double t
 std::vector<int> column_extremes(const std::vector<QPointF>& polyline, double column_width)
 {
     const int count = int(polyline.size());
+    const QPointF* points = polyline.data();
     std::vector<int> kept;
     kept.reserve(std::size_t(std::min(count, 4096)));
-    int first = -1;  // the run's first vertex, -1 between runs
-    int lowest = 0;
-    int highest = 0;
-    double low_y = 0.0;
-    double high_y = 0.0;
-    // The run's column, [left, right): compared, not divided, for each vertex.
-    double left = 0.0;
-    double right = 0.0;
-    const auto close_run = [&](int last) {
-        // The four in index order, each once.
+    // The run's first, lowest, highest and last vertex, in index order, each once.
+    const auto keep_run = [&kept](int first, int lowest, int highest, int last) {
         std::array<int, 4> run{first, lowest, highest, last};
         std::sort(run.begin(), run.end());
         for (std::size_t i = 0; i < run.size(); ++i) {
@@ -118,35 +111,38 @@ std::vector<int> column_extremes(const std::vector<QPointF>& polyline, double co
                 kept.push_back(run[i]);
             }
         }
-        first = -1;
     };
-    for (int i = 0; i < count; ++i) {
-        const double x = polyline[std::size_t(i)].x();
-        const double y = polyline[std::size_t(i)].y();
-        if (first >= 0 && x >= left && x < right && std::isfinite(y)) {
-            if (y < low_y) {
-                low_y = y;
+    int i = 0;
+    while (i < count) {
+        const double x = points[i].x();
+        const double y = points[i].y();
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            kept.push_back(i++);
+            continue;
+        }
+        const int first = i;
+        int lowest = i;
+        int highest = i;
+        double low_y = y;
+        double high_y = y;
+        // The run's column, [left, right): compared, not divided, for each vertex.
+        const double left = std::floor(x / column_width) * column_width;
+        const double right = left + column_width;
+        for (++i; i < count; ++i) {
+            const double xi = points[i].x();
+            const double yi = points[i].y();
+            if (!(xi >= left && xi < right && std::isfinite(yi))) {
+                break;
+            }
+            if (yi < low_y) {
+                low_y = yi;
                 lowest = i;
-            } else if (y > high_y) {
-                high_y = y;
+            } else if (yi > high_y) {
+                high_y = yi;
                 highest = i;
             }
-            continue;
         }
-        if (first >= 0) {
-            close_run(i - 1);
-        }
-        if (!std::isfinite(x) || !std::isfinite(y)) {
-            kept.push_back(i);
-            continue;
-        }
-        first = lowest = highest = i;
-        low_y = high_y = y;
-        left = std::floor(x / column_width) * column_width;
-        right = left + column_width;
-    }
-    if (first >= 0) {
-        close_run(count - 1);
+        keep_run(first, lowest, highest, i - 1);
     }
     return kept;
 }
