@@ -166,3 +166,37 @@ TEST_F(CanvasBuffer, FrameFitsAsAFreshCanvasAfterAnySequence)
 
 }  // namespace
 }  // namespace quorvane::testing
+
+namespace quorvane::testing {
+namespace {
+
+// The focus frame: `width` pixels of the highlight colour along every edge, and no more.
+TEST_F(CanvasBuffer, FocusFrameIsBandsOfItsWidth)
+{
+    PlotCanvas& canvas = *app->plot_canvas();
+    root.activateWindow();
+    canvas.setFocus();
+    QApplication::processEvents();
+    if (!canvas.hasFocus()) {
+        GTEST_SKIP() << "this platform gives no window focus";
+    }
+    const QRgb highlight = canvas.palette().color(QPalette::Highlight).rgb();
+    for (double width : {PlotCanvas::focus_frame, PlotCanvas::wide_focus_frame}) {
+        canvas.set_focus_frame_width(width);
+        const QImage shot = canvas.grab().toImage();
+        const int w = int(width);
+        const int mid_x = shot.width() / 2;
+        const int mid_y = shot.height() / 2;
+        for (int i = 0; i < w; ++i) {
+            EXPECT_EQ(shot.pixel(mid_x, i), highlight) << width << " top " << i;
+            EXPECT_EQ(shot.pixel(mid_x, shot.height() - 1 - i), highlight) << width << " bottom " << i;
+            EXPECT_EQ(shot.pixel(i, mid_y), highlight) << width << " left " << i;
+            EXPECT_EQ(shot.pixel(shot.width() - 1 - i, mid_y), highlight) << width << " right " << i;
+        }
+        EXPECT_NE(shot.pixel(mid_x, w), highlight) << width;
+        EXPECT_NE(shot.pixel(w, mid_y), highlight) << width;
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing

@@ -71,21 +71,19 @@ public:
     }
 
     void clear(const QColor&) override { mBuffer.fill(background); }
-    /// What the buffer holds now, shared until either is drawn on.
-    [[nodiscard]] QPixmap picture() const { return mBuffer; }
-    /// Holds `picture` again, as picture() gave it.
-    void restore(const QPixmap& picture) { mBuffer = picture; }
 
 private:
     QColor background;
 };
 
-// QCPLayer draws itself into its paint buffer only for QCustomPlot; a canvas that keeps a
-// picture beneath draws its top layer onto that picture itself.
+// QCPLayer draws itself, and knows its paint buffer, only for QCustomPlot; a canvas that
+// keeps a picture beneath draws its top layer straight onto the screen itself.
 struct LayerDrawing : QCPLayer {
-    using QCPLayer::drawToPaintBuffer;
+    using QCPLayer::draw;
+    using QCPLayer::mPaintBuffer;
 };
-constexpr auto draw_layer_to_buffer = &LayerDrawing::drawToPaintBuffer;
+constexpr auto draw_layer = &LayerDrawing::draw;
+constexpr auto layer_buffer = &LayerDrawing::mPaintBuffer;
 
 void style_axis(QCPAxis* axis, bool labelled)
 {
@@ -364,15 +362,30 @@ void PlotCanvas::paintEvent(QPaintEvent*)
     if (!painter.isActive()) {
         return;
     }
+    // A backdrop scene's top layer is drawn from its elements, straight onto the screen
+    // above the kept picture: nothing to clear, copy or blend a canvas-sized buffer for.
+    const QSharedPointer<QCPAbstractPaintBuffer> top_buffer =
+        top_layer != nullptr ? (top_layer->*layer_buffer).toStrongRef() : nullptr;
     for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer : std::as_const(mPaintBuffers)) {
-        buffer->draw(&painter);
+        if (buffer == top_buffer) {
+            painter.save();
+            (top_layer->*draw_layer)(&painter);
+            painter.restore();
+        } else {
+            buffer->draw(&painter);
+        }
     }
     if (hasFocus()) {
+        // The frame as four filled bands: a wide pen's outline costs a stroker pass per paint.
         painter.setAntialiasing(false);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), focus_width));
-        const double inset = focus_width / 2.0;
-        painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+        const QColor colour = palette().color(QPalette::Highlight);
+        const double w = focus_width;
+        const double width = this->width();
+        const double height = this->height();
+        painter.fillRect(QRectF(0.0, 0.0, width, w), colour);
+        painter.fillRect(QRectF(0.0, height - w, width, w), colour);
+        painter.fillRect(QRectF(0.0, w, w, height - 2.0 * w), colour);
+        painter.fillRect(QRectF(width - w, w, w, height - 2.0 * w), colour);
     }
 }
 
@@ -973,31 +986,24 @@ void PlotCanvas::draw_shown()
     fit_legend(crowded);
     legend_moves = crowded && scene.legend;
     axisRect()->insetLayout()->setInsetAlignment(0, legend_moves ? legend_corner() : Qt::AlignBottom | Qt::AlignRight);
-    auto* bottom = dynamic_cast<OpaquePaintBuffer*>(mPaintBuffers.value(0).data());
-    if (keeps_backdrop && bottom != nullptr) {
+    if (keeps_backdrop) {
         BackdropKey key = backdrop_key();
-        if (kept_backdrop == key && !kept_picture.isNull()) {
-            // Remaking the elements marked the buffers stale; the kept picture holds the
-            // backdrop, grid and axes: the top layer is drawn onto a copy of it, alone.
+        if (kept_backdrop == key) {
+            // Remaking the elements marked the buffers stale; those below hold the same picture.
             for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer : std::as_const(mPaintBuffers)) {
                 buffer->setInvalidated(false);
             }
             place_texts();
-            bottom->restore(kept_picture);
         } else {
             kept_backdrop = std::move(key);
+            // The top layer is drawn when painting (paintEvent), not into its buffer.
             top_layer->setVisible(false);
             replot(rpQueuedRefresh);
-            kept_picture = bottom->picture();
             top_layer->setVisible(true);
         }
-        // On the bottom buffer, not a buffer of its own: blending a canvas-sized layer over the
-        // picture on every paint would cost more than drawing it.
-        (top_layer->*draw_layer_to_buffer)();
         repaint();
         return;
     }
-    kept_picture = QPixmap();
     replot(rpImmediateRefresh);
 }
 
@@ -1033,6 +1039,9 @@ void PlotCanvas::lift_above_backdrop(int first_plottable, int first_item)
         // Beneath the data cursor, above everything else.
         addLayer(QStringLiteral("above backdrop"), layer(QStringLiteral("overlay")), limAbove);
         top_layer = layer(QStringLiteral("above backdrop"));
+        // A buffer of its own keeps it off the kept picture beneath; it is drawn from its
+        // elements when painting, never from that buffer.
+        top_layer->setMode(QCPLayer::lmBuffered);
     }
     QCPLayer* main_layer = layer(QStringLiteral("main"));
     for (QCPLayer* from : {main_layer, text_layer, marker_layer}) {

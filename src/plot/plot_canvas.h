@@ -107,12 +107,11 @@ private:
         bool operator==(const BackdropKey&) const = default;
     };
     [[nodiscard]] BackdropKey backdrop_key() const;
-    /// Moves what a backdrop scene draws after its backdrop onto the top layer:
+    /// Moves what a backdrop scene draws after its backdrop onto the buffered top layer:
     /// curves and lines, then texts, then markers, as the layers below stack them.
     void lift_above_backdrop(int first_plottable, int first_item);
     QCPLayer* top_layer = nullptr;  // made for the first backdrop scene
     std::optional<BackdropKey> kept_backdrop;
-    QPixmap kept_picture;  // the bottom buffer with everything but the top layer
     /// How many of the shown scene's elements the kept picture holds, and the elements that
     /// joined it last time because they had stayed the same.
     std::size_t drawn_backdrop = 0;
