@@ -3,6 +3,7 @@
 // paints them, after a change shows the new text, not a kept line, and when narrower than its
 // lines breaks them at spaces alone.
 #include "app_fixture.h"
+#include "canvas_probe.h"
 #include "lesson/mode_catalogue.h"
 #include "window/cached_text_label.h"
 #include "window/fonts.h"
@@ -48,24 +49,6 @@ struct LabelCase {
     int rounding = 0;
 };
 
-/// The most any channel of any pixel differs by; INT_MAX when the sizes differ.
-int largest_difference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size()) {
-        return std::numeric_limits<int>::max();
-    }
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    }
-    return largest;
-}
-
 void PrintTo(const LabelCase& label, std::ostream* out)
 {
     *out << label.name;
@@ -78,7 +61,7 @@ TEST_P(CachedLabel, PaintsAsAQLabel)
     QLabel plain;
     CachedTextLabel cached;
     const QImage expected = grabbed(plain, GetParam().text, GetParam().alignment);
-    EXPECT_LE(largest_difference(grabbed(cached, GetParam().text, GetParam().alignment), expected),
+    EXPECT_LE(quorvane::testing::largest_difference(grabbed(cached, GetParam().text, GetParam().alignment), expected),
               GetParam().rounding);
     EXPECT_EQ(cached.paints_itself(), GetParam().painted_from_layouts);
     EXPECT_EQ(cached.text(), GetParam().text);

@@ -7,6 +7,10 @@
 #include <QImage>
 #include <QRect>
 
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
 namespace quorvane::testing {
 
 /// The canvas as the screen shows it, one image pixel per device pixel.
@@ -39,6 +43,24 @@ inline bool colour_near(const QImage& image, QPointF centre, const QColor& colou
         }
     }
     return false;
+}
+
+/// The most any channel of any pixel differs by; INT_MAX when the sizes differ.
+inline int largest_difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) {
+        return std::numeric_limits<int>::max();
+    }
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return largest;
 }
 
 }  // namespace quorvane::testing

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Dotted grid lines written straight into an image look as QPainter draws them, and every case
 // it cannot match is left to QPainter with the image untouched.
+#include "canvas_probe.h"
 #include "plot/dotted_lines.h"
 #include "plot/point_size.h"
 
@@ -76,20 +77,6 @@ QImage picture_of(const Grid& grid, const std::function<void(QCPPainter&, const 
     return picture;
 }
 
-int largest_channel_difference(const QImage& a, const QImage& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return largest;
-}
-
 class DottedGrid : public ::testing::TestWithParam<Grid> {};
 
 TEST_P(DottedGrid, LooksAsQPainterDrawsIt)
@@ -105,8 +92,8 @@ TEST_P(DottedGrid, LooksAsQPainterDrawsIt)
     });
     QImage blank(expected.size(), expected.format());
     blank.fill(background);
-    ASSERT_GT(largest_channel_difference(expected, blank), 20) << "the lines show";
-    const int difference = largest_channel_difference(written, expected);
+    ASSERT_GT(quorvane::testing::largest_difference(expected, blank), 20) << "the lines show";
+    const int difference = quorvane::testing::largest_difference(written, expected);
     RecordProperty("largest_difference", difference);
     EXPECT_LE(difference, 2);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/dotted_lines.h"
 
+#include "plot/raster_stroke.h"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -172,9 +174,7 @@ bool draw_dashed_lines_on_image(QPainter& painter, const QLineF* lines, int coun
     if (!painter.isActive()) {
         return false;
     }
-    // A pixmap on a raster platform paints through its image's engine: that image is the target.
-    QPaintEngine* engine = painter.paintEngine();
-    auto* image = engine != nullptr ? dynamic_cast<QImage*>(engine->paintDevice()) : nullptr;
+    QImage* image = image_behind(painter);
     const QPen pen = painter.pen();
     const QTransform transform = painter.deviceTransform();
     const double width = pen.widthF() * transform.m11();

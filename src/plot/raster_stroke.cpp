@@ -79,14 +79,19 @@ constexpr int fewest_vertices = 8;
 
 }  // namespace
 
+QImage* image_behind(QPainter& painter)
+{
+    // A pixmap on a raster platform paints through its image's engine: that image is the target.
+    QPaintEngine* engine = painter.paintEngine();
+    return engine != nullptr ? dynamic_cast<QImage*>(engine->paintDevice()) : nullptr;
+}
+
 bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int count)
 {
     if (!painter.isActive()) {
         return false;
     }
-    // A pixmap on a raster platform paints through its image's engine: that image is the target.
-    QPaintEngine* engine = painter.paintEngine();
-    auto* image = engine != nullptr ? dynamic_cast<QImage*>(engine->paintDevice()) : nullptr;
+    QImage* image = image_behind(painter);
     const QPen pen = painter.pen();
     const QTransform transform = painter.deviceTransform();
     if ((pen.style() == Qt::SolidLine && count < fewest_vertices) || image == nullptr || !image->isDetached() ||

@@ -4,6 +4,7 @@
 #include <QPen>
 #include <QPointF>
 
+class QImage;
 class QPainter;
 
 namespace quorvane {
@@ -17,5 +18,8 @@ namespace quorvane {
 /// for a solid line of a few vertices, which QPainter strokes more cheaply. The caller then
 /// strokes with the painter.
 [[nodiscard]] bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int count);
+
+/// The image an active painter draws on, a raster pixmap's included; null for other devices.
+[[nodiscard]] QImage* image_behind(QPainter& painter);
 
 }  // namespace quorvane

@@ -128,8 +128,9 @@ void SceneTextItem::place(LabelPlacer& placer)
     font.setPixelSize(std::max(own_pixels, 1));
     Layout l = layout();
     if (!movable) {
-        // A boxed text placed on the plot box (the badge) stays inside it once zoomed in.
-        const bool in_box = zoom > 1.0 && text.box && text.coordinates == Coordinates::box_fraction;
+        // A boxed text placed on the plot box (the badge) stays inside it, zoomed in or in a
+        // box narrowed by a dock.
+        const bool in_box = text.box && text.coordinates == Coordinates::box_fraction;
         const QRectF room = in_box ? placer.bounds().intersected(QRectF(mParentPlot->axisRect()->rect()))
                                    : placer.bounds();
         const double scale = fitting_scale(extent_of(l), l.anchor, room);
