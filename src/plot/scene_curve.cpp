@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/scene_curve.h"
 
+#include "plot/dotted_curve.h"
 #include "plot/raster_stroke.h"
 
 namespace quorvane {
@@ -11,7 +12,8 @@ void SceneCurve::drawCurveLine(QCPPainter* painter, const QVector<QPointF>& line
         return;
     }
     applyDefaultAntialiasingHint(painter);
-    if (!stroke_polyline_on_image(*painter, lines.constData(), int(lines.size()))) {
+    if (!stamp_dotted_polyline(*painter, lines.constData(), int(lines.size())) &&
+        !stroke_polyline_on_image(*painter, lines.constData(), int(lines.size()))) {
         drawPolyline(painter, lines);
     }
 }
