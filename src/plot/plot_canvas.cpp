@@ -366,7 +366,23 @@ void PlotCanvas::paintEvent(QPaintEvent*)
     // above the kept picture: nothing to clear, copy or blend a canvas-sized buffer for.
     const QSharedPointer<QCPAbstractPaintBuffer> top_buffer =
         top_layer != nullptr ? (top_layer->*layer_buffer).toStrongRef() : nullptr;
+    // A buffer above the bottom one whose layers draw nothing (the layers above a backdrop
+    // scene's top layer, the cursor hidden) would be blended for no pixel's change.
+    std::vector<const QCPAbstractPaintBuffer*> holding{mPaintBuffers.value(0).data()};
+    for (const QCPLayer* l : std::as_const(mLayers)) {
+        const bool draws = l == cursor->layer() ? cursor->shown()
+                                                : l->visible() && std::any_of(l->children().cbegin(), l->children().cend(),
+                                                                              [](const QCPLayerable* child) {
+                                                                                  return child->realVisibility();
+                                                                              });
+        if (draws) {
+            holding.push_back((l->*layer_buffer).toStrongRef().data());
+        }
+    }
     for (const QSharedPointer<QCPAbstractPaintBuffer>& buffer : std::as_const(mPaintBuffers)) {
+        if (std::find(holding.cbegin(), holding.cend(), buffer.data()) == holding.cend()) {
+            continue;
+        }
         if (buffer == top_buffer) {
             painter.save();
             (top_layer->*draw_layer)(&painter);
