@@ -64,7 +64,13 @@ void PoleMapCanvas::redraw()
     if (find_mode(app.current_mode()) == nullptr) {
         return;
     }
-    render(pole_map_scene(app.current_mode(), values, app.pinned_curves(), cursor_ratio(), frozen));
+    PlotScene scene = pole_map_scene(app.current_mode(), values, app.pinned_curves(), cursor_ratio(), frozen);
+    // A change the map does not show (the gain, the axis sliders, any slider in zero order)
+    // leaves it as it is; a resize or zoom redraws it on its own.
+    if (scene != drawn) {
+        render(scene);
+        drawn = std::move(scene);
+    }
     setAccessibleDescription(pole_map_description(app.current_mode(), values));
 }
 

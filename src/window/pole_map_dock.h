@@ -50,6 +50,7 @@ private:
     std::optional<std::size_t> grabbed;
     std::optional<Pole> other_pole;  // a real pole's partner, kept where it was
     std::optional<MapRange> frozen;  // the axes while dragging
+    PlotScene drawn;  // the scene rendered last: the same again needs no redraw
     SliderValues drag_before;        // the sliders when the drag began
     std::size_t selected = 0;        // the pole the keys move
 };
