@@ -118,7 +118,8 @@ void thin_ticks(QCPAxis* axis, int length)
     constexpr int most_ticks = 5;  // QCustomPlot's own
     const QSharedPointer<QCPAxisTicker> ticker = axis->ticker();
     const bool horizontal = axis->orientation() == Qt::Horizontal;
-    for (int count = most_ticks; count >= 2; --count) {
+    // Down to one: a count of two can still round to the step of three ticks.
+    for (int count = most_ticks; count >= 1; --count) {
         ticker->setTickCount(count);
         const TickTexts texts = tick_texts(axis);
         const int label = horizontal ? texts.widest : texts.height;

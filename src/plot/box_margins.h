@@ -26,7 +26,7 @@ struct FrameTexts {
 /// Room right of the box for a right-hand scale: its ticks, tick labels and caption.
 [[nodiscard]] int right_scale_room(QCPAxis* axis);
 
-/// Asks `axis`'s ticker for fewer ticks (QCustomPlot's 5 at most, 2 at least) while their
+/// Asks `axis`'s ticker for fewer ticks (QCustomPlot's 5 at most, 1 at least) while their
 /// labels would touch along `length` pixels of axis. Its ticks stay as they are where they fit.
 void thin_ticks(QCPAxis* axis, int length);
 
