@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace quorvane {
@@ -27,10 +28,84 @@ Eigen::ArrayXd sin_of(Eigen::ArrayXd x)
     return x;
 }
 
+// Evenly spaced times (as evenly_spaced_samples() makes them) are stepped through: exact
+// values every `anchor_every` samples, a product per sample between them. Each step adds at
+// most a rounding, so no sample is off by more than a few dozen ulps; exp and sin per sample
+// cost several times more.
+constexpr Eigen::Index anchor_every = 32;
+
+// The spacing of `t` when it is even to within rounding and long enough to step through; 0
+// otherwise.
+double even_step(const Eigen::ArrayXd& t)
+{
+    const Eigen::Index n = t.size();
+    if (n < 2 * anchor_every) {
+        return 0.0;
+    }
+    const double step = (t[n - 1] - t[0]) / double(n - 1);
+    if (!(step > 0.0) || !std::isfinite(step)) {
+        return 0.0;
+    }
+    const double slack = 16.0 * std::numeric_limits<double>::epsilon() * std::max(std::abs(t[0]), std::abs(t[n - 1]));
+    for (Eigen::Index k = 0; k < n; ++k) {
+        if (!(std::abs(t[k] - (t[0] + double(k) * step)) <= slack)) {
+            return 0.0;
+        }
+    }
+    return step;
+}
+
+// e^(rate·t) at evenly spaced `t`, `step` apart.
+Eigen::ArrayXd stepped_exp(const Eigen::ArrayXd& t, double step, double rate)
+{
+    Eigen::ArrayXd out(t.size());
+    const double growth = std::exp(rate * step);
+    for (Eigen::Index start = 0; start < t.size(); start += anchor_every) {
+        double value = std::exp(rate * t[start]);
+        const Eigen::Index end = std::min(t.size(), start + anchor_every);
+        for (Eigen::Index k = start; k < end; ++k) {
+            out[k] = value;
+            value *= growth;
+        }
+    }
+    return out;
+}
+
+// e^(rate·t)·sin(omega·t + phase) at evenly spaced `t`, `step` apart: the phase turns by a
+// fixed rotation per step.
+Eigen::ArrayXd stepped_damped_sine(const Eigen::ArrayXd& t, double step, double rate, double omega, double phase)
+{
+    Eigen::ArrayXd out(t.size());
+    const double growth = std::exp(rate * step);
+    const double turn_cos = std::cos(omega * step);
+    const double turn_sin = std::sin(omega * step);
+    for (Eigen::Index start = 0; start < t.size(); start += anchor_every) {
+        double scale = std::exp(rate * t[start]);
+        double sine = std::sin(omega * t[start] + phase);
+        double cosine = std::cos(omega * t[start] + phase);
+        const Eigen::Index end = std::min(t.size(), start + anchor_every);
+        for (Eigen::Index k = start; k < end; ++k) {
+            out[k] = scale * sine;
+            const double next_sine = sine * turn_cos + cosine * turn_sin;
+            cosine = cosine * turn_cos - sine * turn_sin;
+            sine = next_sine;
+            scale *= growth;
+        }
+    }
+    return out;
+}
+
+// e^(rate·t), stepped through where `t` is evenly spaced.
+Eigen::ArrayXd exp_at(const Eigen::ArrayXd& t, double rate)
+{
+    const double step = even_step(t);
+    return step > 0.0 ? stepped_exp(t, step, rate) : exp_of(rate * t);
+}
+
 Eigen::ArrayXd critically_damped(const Eigen::ArrayXd& t, double K, double omega_n)
 {
     const Eigen::ArrayXd wt = omega_n * t;
-    return K * (1.0 - exp_of(-wt) * (1.0 + wt));
+    return K * (1.0 - exp_at(t, -omega_n) * (1.0 + wt));
 }
 
 }  // namespace
@@ -54,7 +129,7 @@ Eigen::ArrayXd step_response_1st(const Eigen::ArrayXd& t, double K, double tau)
     if (tau == 0.0) {
         return step_response_0th(t, K);
     }
-    return K * (1.0 - exp_of(-t / tau));
+    return K * (1.0 - exp_at(t, -1.0 / tau));
 }
 
 Eigen::ArrayXd step_response_2nd(const Eigen::ArrayXd& t, double K, double omega_n, double zeta)
@@ -67,7 +142,11 @@ Eigen::ArrayXd step_response_2nd(const Eigen::ArrayXd& t, double K, double omega
         const double term = std::sqrt(1.0 - zeta * zeta);
         const double omega_d = omega_n * term;
         const double phi = std::atan2(term, zeta);
-        return K * (1.0 - (1.0 / term) * exp_of(-zeta * omega_n * t) * sin_of(omega_d * t + phi));
+        const double step = even_step(t);
+        const Eigen::ArrayXd oscillation = step > 0.0
+                                               ? stepped_damped_sine(t, step, -zeta * omega_n, omega_d, phi)
+                                               : Eigen::ArrayXd(exp_of(-zeta * omega_n * t) * sin_of(omega_d * t + phi));
+        return K * (1.0 - (1.0 / term) * oscillation);
     }
     if (zeta == 1.0) {
         return critically_damped(t, K, omega_n);
@@ -78,7 +157,7 @@ Eigen::ArrayXd step_response_2nd(const Eigen::ArrayXd& t, double K, double omega
     if (std::abs(p1 - p2) < kNearlyZero) {
         return critically_damped(t, K, omega_n);
     }
-    return K * (1.0 + (p2 * exp_of(p1 * t) - p1 * exp_of(p2 * t)) / (p1 - p2));
+    return K * (1.0 + (p2 * exp_at(t, p1) - p1 * exp_at(t, p2)) / (p1 - p2));
 }
 
 std::optional<double> calculate_settling_time_numerically(
