@@ -162,6 +162,8 @@ TEST(CachedLabelChanges, NeverShowAKeptLineAfterAValueZoomColourOrPixelRatioChan
             change.apply(*label);
             label->resize(label->sizeHint() + QSize(7, 5));
         }
+        // Its first paint draws the changed lines' glyphs; the second copies them from images.
+        EXPECT_TRUE(rendered(cached, change.pixel_ratio) == rendered(plain, change.pixel_ratio)) << change.name;
         EXPECT_TRUE(rendered(cached, change.pixel_ratio) == rendered(plain, change.pixel_ratio)) << change.name;
     }
 }
@@ -195,6 +197,9 @@ TEST(CachedLabelChanges, CopiesItsLinesFromImages)
         GTEST_SKIP() << "text rendered per subpixel here";
     }
     for (const double ratio : {1.0, 2.0}) {
+        // Drawn once as glyphs (a line that changes on every redraw never pays for an image),
+        // copied from then on.
+        rendered(cached, ratio);
         rendered(cached, ratio);
         EXPECT_TRUE(cached.painted_from_images()) << ratio;
     }
@@ -300,7 +305,11 @@ TEST_F(InformationLabel, PaintsEveryModesTextAsAQLabelAtEveryPixelRatio)
             label->resize(label->sizeHint());
         }
         for (const double ratio : {1.0, 1.5, 2.0}) {
-            EXPECT_TRUE(rendered(cached, ratio) == rendered(plain, ratio)) << mode.name.toStdString() << " at " << ratio;
+            // As glyphs first, then from images.
+            for (int paint = 0; paint < 2; ++paint) {
+                EXPECT_TRUE(rendered(cached, ratio) == rendered(plain, ratio))
+                    << mode.name.toStdString() << " at " << ratio << ", paint " << paint;
+            }
         }
     }
 }

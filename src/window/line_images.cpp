@@ -205,6 +205,14 @@ void LineImages::draw(QPainter& painter, const QString& line, const LaidOutText&
         layout.draw(painter, QRectF(at, layout.size()));
         return;
     }
+    const bool kept_already = std::any_of(kept.cbegin(), kept.cend(), [&](const Entry& e) {
+        return e.line.size() == line.size() && e.look == look && e.line == line;
+    });
+    if (!kept_already && !seen_before(line, look)) {
+        painter.setPen(QPen(colour));
+        layout.draw(painter, QRectF(at, layout.size()));
+        return;
+    }
     const Entry& entry = image_of(line, layout, look);
     from_image = true;
     if (entry.image.isNull()) {
@@ -217,8 +225,21 @@ void LineImages::draw(QPainter& painter, const QString& line, const LaidOutText&
     painter.restore();
 }
 
+bool LineImages::seen_before(const QString& line, const Look& look)
+{
+    for (Sighting& sighting : seen) {
+        if (sighting.line.size() == line.size() && sighting.look == look && sighting.line == line) {
+            return true;
+        }
+    }
+    seen.push_back({line, look, round});
+    return false;
+}
+
 void LineImages::next_round()
 {
+    // A line seen once stays in mind for the next few paints, no longer.
+    std::erase_if(seen, [this](const Sighting& s) { return s.used + 4 < round; });
     ++round;
     if (kept.size() <= images_kept) {
         return;

@@ -33,7 +33,8 @@ public:
     /// Drops the images not drawn for a while; called once per paint.
     void next_round();
     [[nodiscard]] std::size_t size() const { return kept.size(); }
-    /// Whether the last draw() was a copy of an image rather than glyphs drawn.
+    /// Whether the last draw() was a copy of an image rather than glyphs drawn. A line's first
+    /// draw is always its glyphs: only a line drawn again is kept as an image.
     [[nodiscard]] bool last_from_image() const { return from_image; }
 
 private:
@@ -64,6 +65,16 @@ private:
     bool exact_for(const Look& look, const LaidOutText& layout);
 
     std::vector<Entry> kept;
+    // Lines drawn once as glyphs: a line gets an image when it is drawn again, so that a line
+    // that changes on every redraw (the one holding the value moved) never pays for one.
+    struct Sighting {
+        QString line;
+        Look look;
+        std::uint64_t used = 0;
+    };
+    std::vector<Sighting> seen;
+    /// Whether `line` in `look` was drawn before; notes it when not.
+    bool seen_before(const QString& line, const Look& look);
     std::vector<Verdict> verdicts;
     std::uint64_t round = 1;
     bool from_image = false;
