@@ -72,18 +72,13 @@ private:
 
 bool stamp_dotted_polyline(QPainter& painter, const QPointF* points, int count)
 {
-    QImage* image = painter.isActive() ? image_behind(painter) : nullptr;
     const QPen pen = painter.pen();
-    const QTransform transform = painter.deviceTransform();
-    if (image == nullptr || !image->isDetached() || !painter.testRenderHint(QPainter::Antialiasing) ||
-        (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32) ||
-        pen.style() != Qt::CustomDashLine || pen.capStyle() != Qt::FlatCap || pen.dashOffset() != 0.0 ||
-        pen.brush().style() != Qt::SolidPattern || pen.isCosmetic() ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver || transform.type() > QTransform::TxScale ||
-        transform.m11() != transform.m22() || transform.m11() <= 0.0) {
+    const std::optional<RasterTarget> raster = raster_target(painter);
+    if (!raster || pen.style() != Qt::CustomDashLine || pen.capStyle() != Qt::FlatCap || pen.dashOffset() != 0.0 ||
+        pen.brush().style() != Qt::SolidPattern || pen.isCosmetic()) {
         return false;
     }
-    const double width = pen.widthF() * transform.m11();
+    const double width = pen.widthF() * raster->scale;
     std::vector<double> pattern;
     for (qreal length : pen.dashPattern()) {
         pattern.push_back(length * width);
@@ -97,15 +92,8 @@ bool stamp_dotted_polyline(QPainter& painter, const QPointF* points, int count)
             return false;
         }
     }
-    QRect clip = image->rect();
-    if (painter.hasClipping()) {
-        const QRegion region = transform.map(painter.clipRegion());
-        if (region.rectCount() > 1) {
-            return false;
-        }
-        clip &= region.boundingRect();
-    }
-    DotWriter dots(*image, clip, pen.color(), painter.opacity());
+    const QTransform& transform = raster->transform;
+    DotWriter dots(*raster->image, raster->clip, pen.color(), painter.opacity());
     std::size_t element = 0;  // where in the pattern the line is
     double left_in_element = pattern[0];
     bool open = false;

@@ -171,24 +171,18 @@ constexpr double most_patterns_per_line = 1000.0;
 
 bool draw_dashed_lines_on_image(QPainter& painter, const QLineF* lines, int count)
 {
-    if (!painter.isActive()) {
-        return false;
-    }
-    QImage* image = image_behind(painter);
+    const std::optional<RasterTarget> raster = raster_target(painter);
     const QPen pen = painter.pen();
-    const QTransform transform = painter.deviceTransform();
-    const double width = pen.widthF() * transform.m11();
-    // Thinner pens QPainter draws as hairlines, other rounding without antialiasing.
-    if (image == nullptr || !image->isDetached() ||
-        (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) ||
-        image->width() > 30000 || image->height() > 30000 || !painter.testRenderHint(QPainter::Antialiasing) ||
-        painter.hasClipping() || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        transform.type() > QTransform::TxScale || transform.m11() != transform.m22() || transform.m11() <= 0.0 ||
-        pen.brush().style() != Qt::SolidPattern || pen.isCosmetic() || pen.style() != Qt::CustomDashLine ||
-        pen.capStyle() != Qt::FlatCap || pen.dashOffset() != 0.0 || !(width > 1.0)) {
+    // Clipped lines end where QPainter's clipping rounds them; thinner pens QPainter draws as
+    // hairlines, other rounding without antialiasing.
+    if (!raster || painter.hasClipping() || painter.opacity() != 1.0 || raster->image->width() > 30000 ||
+        raster->image->height() > 30000 || pen.brush().style() != Qt::SolidPattern || pen.isCosmetic() ||
+        pen.style() != Qt::CustomDashLine || pen.capStyle() != Qt::FlatCap || pen.dashOffset() != 0.0 ||
+        !(pen.widthF() * raster->scale > 1.0)) {
         return false;
     }
+    const QTransform& transform = raster->transform;
+    const double width = pen.widthF() * raster->scale;
     const QList<qreal> pattern = pen.dashPattern();
     double pattern_length = 0.0;
     for (qreal length : pattern) {
@@ -209,7 +203,7 @@ bool draw_dashed_lines_on_image(QPainter& painter, const QLineF* lines, int coun
         }
     }
 
-    const Target target(*image, pen.color().rgba64().premultiplied().toArgb32());
+    const Target target(*raster->image, pen.color().rgba64().premultiplied().toArgb32());
     for (int i = 0; i < count; ++i) {
         const QLineF line = transform.map(lines[i]);
         target.dash_line(line.p1(), line.p2(), width, pattern);

@@ -79,38 +79,46 @@ constexpr int fewest_vertices = 8;
 
 }  // namespace
 
-QImage* image_behind(QPainter& painter)
+std::optional<RasterTarget> raster_target(QPainter& painter)
 {
+    if (!painter.isActive() || !painter.testRenderHint(QPainter::Antialiasing) ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return std::nullopt;
+    }
     // A pixmap on a raster platform paints through its image's engine: that image is the target.
     QPaintEngine* engine = painter.paintEngine();
-    return engine != nullptr ? dynamic_cast<QImage*>(engine->paintDevice()) : nullptr;
-}
-
-bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int count)
-{
-    if (!painter.isActive()) {
-        return false;
-    }
-    QImage* image = image_behind(painter);
-    const QPen pen = painter.pen();
+    auto* image = engine != nullptr ? dynamic_cast<QImage*>(engine->paintDevice()) : nullptr;
     const QTransform transform = painter.deviceTransform();
-    if ((pen.style() == Qt::SolidLine && count < fewest_vertices) || image == nullptr || !image->isDetached() ||
-        !painter.isActive() || !painter.testRenderHint(QPainter::Antialiasing) ||
+    if (image == nullptr || !image->isDetached() ||
         (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32) ||
-        pen.brush().style() != Qt::SolidPattern || pen.isCosmetic() || pen.widthF() <= 0.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver || transform.type() > QTransform::TxScale ||
-        transform.m11() != transform.m22() || transform.m11() <= 0.0 ||
-        !dashes_match(pen, pen.widthF() * transform.m11())) {
-        return false;
+        transform.type() > QTransform::TxScale || transform.m11() != transform.m22() || transform.m11() <= 0.0) {
+        return std::nullopt;
     }
     QRect clip = image->rect();
     if (painter.hasClipping()) {
         const QRegion region = transform.map(painter.clipRegion());
         if (region.rectCount() > 1) {
-            return false;
+            return std::nullopt;
         }
         clip &= region.boundingRect();
     }
+    return RasterTarget{image, transform, transform.m11(), clip};
+}
+
+bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int count)
+{
+    const QPen pen = painter.pen();
+    if (pen.style() == Qt::SolidLine && count < fewest_vertices) {
+        return false;
+    }
+    const std::optional<RasterTarget> raster = raster_target(painter);
+    if (!raster || pen.brush().style() != Qt::SolidPattern || pen.isCosmetic() || pen.widthF() <= 0.0 ||
+        !dashes_match(pen, pen.widthF() * raster->scale)) {
+        return false;
+    }
+    QImage* image = raster->image;
+    const QTransform& transform = raster->transform;
+    const QRect& clip = raster->clip;
     if (clip.isEmpty() || count < 2) {
         return true;
     }

@@ -3,6 +3,10 @@
 
 #include <QPen>
 #include <QPointF>
+#include <QRect>
+#include <QTransform>
+
+#include <optional>
 
 class QImage;
 class QPainter;
@@ -19,7 +23,15 @@ namespace quorvane {
 /// strokes with the painter.
 [[nodiscard]] bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int count);
 
-/// The image an active painter draws on, a raster pixmap's included; null for other devices.
-[[nodiscard]] QImage* image_behind(QPainter& painter);
+/// Where a painter's pixels can be written straight into: the image it draws on (a raster
+/// pixmap's included), unshared, in a 32-bit format, with antialiasing on, source-over, a
+/// transform that only translates and scales evenly, and a clip that is one rectangle.
+struct RasterTarget {
+    QImage* image = nullptr;
+    QTransform transform;  // logical to device pixels
+    double scale = 1.0;    // device pixels per logical pixel
+    QRect clip;            // device pixels that may be written
+};
+[[nodiscard]] std::optional<RasterTarget> raster_target(QPainter& painter);
 
 }  // namespace quorvane

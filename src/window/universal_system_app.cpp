@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/universal_system_app.h"
 
+#include "window/extra_curve_actions.h"
+
 #include "io/scenario.h"
 #include "window/cached_text_label.h"
 #include "window/characteristics_block.h"
@@ -320,24 +322,9 @@ void UniversalSystemApp::add_pole_map_actions()
     pole_dock = new PoleMapDock(*this);
     focus_tail.push_back(pole_dock->canvas());  // a Tab stop after the plot
     restore_tab_order();
-    phase_action = make_action(root,
-                               {QStringLiteral("Show &Phase"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)},
-                                QStringLiteral("The phase lag φ on a right-hand axis (resonance)"),
-                                QStringLiteral("show_phase"), true},
-                               menu_view);
-    envelope_action = make_action(root,
-                                  {QStringLiteral("Show &Envelope"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
-                                   QStringLiteral("The decay envelope of the oscillation (second order)"),
-                                   QStringLiteral("show_envelope"), true},
-                                  menu_view);
-    // Toggled, not triggered, as the characteristics: each change is one undo step.
-    QObject::connect(phase_action, &QAction::toggled, root, [this](bool on) {
-        record_step(on ? QStringLiteral("Show Phase") : QStringLiteral("Hide Phase"), [this, on] { set_phase_shown(on); });
-    });
-    QObject::connect(envelope_action, &QAction::toggled, root, [this](bool on) {
-        record_step(on ? QStringLiteral("Show Envelope") : QStringLiteral("Hide Envelope"),
-                    [this, on] { set_envelope_shown(on); });
-    });
+    const ExtraCurveActions extra_curves = make_extra_curve_actions(*this, root, menu_view);
+    phase_action = extra_curves.phase;
+    envelope_action = extra_curves.envelope;
 }
 
 void UniversalSystemApp::set_pole_map_shown(bool shown)
