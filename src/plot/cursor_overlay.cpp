@@ -2,6 +2,7 @@
 #include "plot/cursor_overlay.h"
 
 #include "plot/label_placer.h"
+#include "plot/raster_stroke.h"
 
 #include <QKeyEvent>
 
@@ -488,6 +489,19 @@ const QImage& CursorOverlay::ring_picture(double pixel_ratio)
     return ring;
 }
 
+namespace {
+
+// Straight into the buffer's image where it can be: QPainter hands the rows of a tall
+// translucent fill to a pool of threads and waits for them.
+void fill_rect(QPainter& painter, const QRectF& rect, const QColor& colour)
+{
+    if (!fill_rect_on_image(painter, rect, colour)) {
+        painter.fillRect(rect, colour);
+    }
+}
+
+}  // namespace
+
 // Drawn on whole pixels without antialiasing, from a kept ring picture and laid-out texts:
 // a move must cost next to nothing.
 void CursorOverlay::draw(QCPPainter* painter)
@@ -498,7 +512,7 @@ void CursorOverlay::draw(QCPPainter* painter)
     const CursorGeometry geometry = this->geometry();
     painter->setAntialiasing(false);
     const QLineF& line = geometry.line;
-    painter->fillRect(QRectF(line.x1(), line.y1(), 1.0, line.y2() - line.y1()), line_colour);
+    fill_rect(*painter, QRectF(line.x1(), line.y1(), 1.0, line.y2() - line.y1()), line_colour);
     // An exported figure shows the cursor as the plot does; a vector one draws the ring as a path.
     if (geometry.ring_shown && painter->modes().testFlag(QCPPainter::pmNoCaching)) {
         painter->save();
@@ -513,7 +527,7 @@ void CursorOverlay::draw(QCPPainter* painter)
     }
 
     const QRectF& box = geometry.readout;
-    painter->fillRect(box, box_fill);
+    fill_rect(*painter, box, box_fill);
     painter->setPen(QPen(box_edge, 0.0));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(box.adjusted(0.0, 0.0, -1.0, -1.0));
@@ -524,7 +538,7 @@ void CursorOverlay::draw(QCPPainter* painter)
         double left = box.left() + padding;
         if (lines[i].swatch.isValid()) {
             const double swatch_top = top + std::round(0.5 * (line_height - swatch_side));
-            painter->fillRect(QRectF(left, swatch_top, swatch_side, swatch_side), lines[i].swatch);
+            fill_rect(*painter, QRectF(left, swatch_top, swatch_side, swatch_side), lines[i].swatch);
             left += swatch_side + swatch_gap;
         }
         painter->drawStaticText(QPointF(left, top), line_texts[i]);

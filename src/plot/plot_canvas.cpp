@@ -5,6 +5,7 @@
 #include "plot/cached_grid.h"
 #include "plot/cached_legend_item.h"
 #include "plot/cached_traces.h"
+#include "plot/legend_frame.h"
 #include "plot/point_size.h"
 #include "plot/scene_curve.h"
 #include "plot/scene_marker_item.h"
@@ -175,6 +176,7 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
     legend->setFont(plot_font(label_size));
     legend->setBrush(QColor(255, 255, 255, 204));
     legend->setBorderPen(QPen(QColor(0xCC, 0xCC, 0xCC)));
+    new LegendFrame(this, legend);
     axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
 
     const std::array<QCPAxis*, 4> axes{xAxis, yAxis, xAxis2, yAxis2};
@@ -609,7 +611,9 @@ void PlotCanvas::replot_cursor()
     }
     own->setInvalidated(false);
     dirty += own->drawn_region();
-    update(dirty);
+    // One rectangle: under a clip of several, QPainter copies the buffers span by span,
+    // handing them to a pool of threads, instead of row by row.
+    update(dirty.boundingRect());
 }
 
 void PlotCanvas::set_focus_frame_width(double pixels)

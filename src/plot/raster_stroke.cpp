@@ -14,10 +14,12 @@
 #include <agg_renderer_base.h>
 #include <agg_renderer_scanline.h>
 #include <agg_rendering_buffer.h>
+#include <agg_rounded_rect.h>
 #include <agg_scanline_u.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace quorvane {
 
@@ -73,16 +75,36 @@ bool drawable(const QPointF& p)
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
-// Below this many vertices a solid line costs QPainter less: its spans of full coverage are
-// filled, not blended pixel by pixel.
-constexpr int fewest_vertices = 8;
+// Blends what the rasterizer covers, in one colour, into the target's image.
+void fill_coverage(const RasterTarget& raster, agg::rasterizer_scanline_aa<>& rasterizer, const QColor& colour,
+                   double opacity)
+{
+    QImage* image = raster.image;
+    agg::rendering_buffer buffer(image->bits(), unsigned(image->width()), unsigned(image->height()),
+                                 int(image->bytesPerLine()));
+    // Premultiplied BGRA is QImage's ARGB32 in memory; an opaque RGB32 image stays opaque.
+    agg::pixfmt_bgra32_pre pixels(buffer);
+    agg::renderer_base<agg::pixfmt_bgra32_pre> target(pixels);
+    target.clip_box(raster.clip.left(), raster.clip.top(), raster.clip.right(), raster.clip.bottom());
+    agg::scanline_u8 scanline;
+    agg::rgba8 paint(agg::int8u(colour.red()), agg::int8u(colour.green()), agg::int8u(colour.blue()),
+                     agg::int8u(std::lround(colour.alpha() * opacity)));
+    agg::render_scanlines_aa_solid(rasterizer, scanline, target, paint.premultiply());
+}
 
 }  // namespace
 
 std::optional<RasterTarget> raster_target(QPainter& painter)
 {
-    if (!painter.isActive() || !painter.testRenderHint(QPainter::Antialiasing) ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+    if (!painter.testRenderHint(QPainter::Antialiasing)) {
+        return std::nullopt;
+    }
+    return image_target(painter);
+}
+
+std::optional<RasterTarget> image_target(QPainter& painter)
+{
+    if (!painter.isActive() || painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
         return std::nullopt;
     }
     // A pixmap on a raster platform paints through its image's engine: that image is the target.
@@ -108,15 +130,11 @@ std::optional<RasterTarget> raster_target(QPainter& painter)
 bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int count)
 {
     const QPen pen = painter.pen();
-    if (pen.style() == Qt::SolidLine && count < fewest_vertices) {
-        return false;
-    }
     const std::optional<RasterTarget> raster = raster_target(painter);
     if (!raster || pen.brush().style() != Qt::SolidPattern || pen.isCosmetic() || pen.widthF() <= 0.0 ||
         !dashes_match(pen, pen.widthF() * raster->scale)) {
         return false;
     }
-    QImage* image = raster->image;
     const QTransform& transform = raster->transform;
     const QRect& clip = raster->clip;
     if (clip.isEmpty() || count < 2) {
@@ -152,18 +170,88 @@ bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int coun
         stroke_outline(dashes, pen, device_width, rasterizer);
     }
 
-    agg::rendering_buffer buffer(image->bits(), unsigned(image->width()), unsigned(image->height()),
-                                 int(image->bytesPerLine()));
-    // Premultiplied BGRA is QImage's ARGB32 in memory; an opaque RGB32 image stays opaque.
-    agg::pixfmt_bgra32_pre pixels(buffer);
-    agg::renderer_base<agg::pixfmt_bgra32_pre> target(pixels);
-    target.clip_box(clip.left(), clip.top(), clip.right(), clip.bottom());
-    const QColor colour = pen.color();
+    fill_coverage(*raster, rasterizer, pen.color(), painter.opacity());
+    return true;
+}
+
+bool draw_rect_on_image(QPainter& painter, const QRectF& rect, double radius)
+{
+    const QPen pen = painter.pen();
+    const QBrush brush = painter.brush();
+    const std::optional<RasterTarget> raster = raster_target(painter);
+    const bool outlined = pen.style() != Qt::NoPen;
+    if (!raster || (outlined && (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern ||
+                                 pen.isCosmetic() || pen.widthF() <= 0.0)) ||
+        (brush.style() != Qt::NoBrush && brush.style() != Qt::SolidPattern)) {
+        return false;
+    }
+    const QRectF device = raster->transform.mapRect(rect);
+    const double device_radius = radius * raster->scale;
+    agg::path_storage square;
+    square.move_to(device.left(), device.top());
+    square.line_to(device.right(), device.top());
+    square.line_to(device.right(), device.bottom());
+    square.line_to(device.left(), device.bottom());
+    square.close_polygon();
+    agg::rounded_rect rounded(device.left(), device.top(), device.right(), device.bottom(), device_radius);
+    rounded.approximation_scale(raster->scale);
+    const auto outline = [&](agg::rasterizer_scanline_aa<>& rasterizer, auto stroke) {
+        if (device_radius > 0.0) {
+            stroke(rasterizer, rounded);
+        } else {
+            stroke(rasterizer, square);
+        }
+    };
     const double opacity = painter.opacity();
-    agg::scanline_u8 scanline;
-    agg::rgba8 paint(agg::int8u(colour.red()), agg::int8u(colour.green()), agg::int8u(colour.blue()),
-                     agg::int8u(std::lround(colour.alpha() * opacity)));
-    agg::render_scanlines_aa_solid(rasterizer, scanline, target, paint.premultiply());
+    if (brush.style() == Qt::SolidPattern) {
+        agg::rasterizer_scanline_aa<> rasterizer;
+        rasterizer.clip_box(raster->clip.left(), raster->clip.top(), raster->clip.right() + 1, raster->clip.bottom() + 1);
+        outline(rasterizer, [](agg::rasterizer_scanline_aa<>& r, auto& path) { r.add_path(path); });
+        fill_coverage(*raster, rasterizer, brush.color(), opacity);
+    }
+    if (outlined) {
+        agg::rasterizer_scanline_aa<> rasterizer;
+        rasterizer.clip_box(raster->clip.left(), raster->clip.top(), raster->clip.right() + 1, raster->clip.bottom() + 1);
+        const double width = pen.widthF() * raster->scale;
+        outline(rasterizer, [&](agg::rasterizer_scanline_aa<>& r, auto& path) { stroke_outline(path, pen, width, r); });
+        fill_coverage(*raster, rasterizer, pen.color(), opacity);
+    }
+    return true;
+}
+
+bool fill_rect_on_image(QPainter& painter, const QRectF& rect, const QColor& colour)
+{
+    const std::optional<RasterTarget> target = image_target(painter);
+    if (!target || painter.testRenderHint(QPainter::Antialiasing) || target->transform.type() > QTransform::TxTranslate) {
+        return false;
+    }
+    // Whole pixels, rounded as QPainter rounds an unantialiased rectangle's edges.
+    const QRectF device = target->transform.mapRect(rect).normalized();
+    const QRect pixels = QRect(QPoint(qRound(device.left()), qRound(device.top())),
+                               QPoint(qRound(device.right()) - 1, qRound(device.bottom()) - 1)) &
+                         target->clip;
+    const QRgb paint = qPremultiply(colour.rgba());
+    const uint alpha = uint(qRound(qAlpha(paint) * painter.opacity()));
+    if (pixels.isEmpty() || alpha == 0) {
+        return true;
+    }
+    if (alpha != uint(qAlpha(paint))) {
+        return false;  // a painter's opacity below one: left to QPainter
+    }
+    const uint keep = 255 - alpha;
+    // c·k/255 rounded, per 8-bit channel, as QPainter blends.
+    const auto scaled = [keep](QRgb pixel) {
+        std::uint64_t t = ((std::uint64_t(pixel) | (std::uint64_t(pixel) << 24)) & 0x00ff00ff00ff00ffULL) * keep;
+        t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+        t &= 0x00ff00ff00ff00ffULL;
+        return QRgb(t | (t >> 24));
+    };
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(target->image->scanLine(y));
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            row[x] = paint + scaled(row[x]);
+        }
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QColor>
 #include <QPen>
 #include <QPointF>
 #include <QRect>
@@ -18,10 +19,17 @@ namespace quorvane {
 /// QPainter strokes a wide antialiased polyline at several times the cost for the same pixels.
 /// Returns false, drawing nothing, where it cannot match the painter: no image behind it or
 /// one shared with another, a brushed pen, dashes other than a plain pattern, a rotating
-/// transform, a clip that is not a rectangle, or a composition other than source-over; also
-/// for a solid line of a few vertices, which QPainter strokes more cheaply. The caller then
-/// strokes with the painter.
+/// transform, a clip that is not a rectangle, or a composition other than source-over. The
+/// caller then strokes with the painter.
+/// Short lines come here too: QPainter hands the spans of any tall fill to a pool of threads
+/// and waits for them, which costs more than the whole fill on a busy machine.
 [[nodiscard]] bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int count);
+
+/// Fills and outlines `rect` (corners rounded by `radius`, 0 for square ones) with the
+/// painter's brush and pen, as QPainter::drawRoundedRect does, straight into the image behind
+/// it. Returns false, drawing nothing, for a pen or brush other than solid or none, or where
+/// stroke_polyline_on_image() would.
+[[nodiscard]] bool draw_rect_on_image(QPainter& painter, const QRectF& rect, double radius);
 
 /// Where a painter's pixels can be written straight into: the image it draws on (a raster
 /// pixmap's included), unshared, in a 32-bit format, with antialiasing on, source-over, a
@@ -33,5 +41,13 @@ struct RasterTarget {
     QRect clip;            // device pixels that may be written
 };
 [[nodiscard]] std::optional<RasterTarget> raster_target(QPainter& painter);
+/// As raster_target(), with antialiasing on or off.
+[[nodiscard]] std::optional<RasterTarget> image_target(QPainter& painter);
+
+/// Fills `rect` with `colour` on whole pixels, as an unantialiased QPainter::fillRect() does,
+/// straight into the image behind the painter. Returns false, drawing nothing, where the
+/// painter antialiases, only translating is not all its transform does, its opacity is below
+/// one, or image_target() finds no image.
+[[nodiscard]] bool fill_rect_on_image(QPainter& painter, const QRectF& rect, const QColor& colour);
 
 }  // namespace quorvane

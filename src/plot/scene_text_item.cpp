@@ -3,6 +3,7 @@
 
 #include "plot/label_placer.h"
 #include "plot/point_size.h"
+#include "plot/raster_stroke.h"
 #include "plot/text_layouts.h"
 
 #include <algorithm>
@@ -186,7 +187,10 @@ void SceneTextItem::draw(QCPPainter* painter)
         painter->setOpacity(text.box->opacity);
         painter->setPen(QPen(text.box->edge, to_pixels(1.0, zoom)));
         painter->setBrush(text.box->fill);
-        painter->drawRoundedRect(l.local.adjusted(-margin, -margin, margin, margin), radius, radius);
+        const QRectF box = l.local.adjusted(-margin, -margin, margin, margin);
+        if (!draw_rect_on_image(*painter, box, radius)) {
+            painter->drawRoundedRect(box, radius, radius);
+        }
         painter->setOpacity(1.0);
     }
     painter->setFont(font);
