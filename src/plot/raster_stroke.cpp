@@ -15,7 +15,7 @@
 #include <agg_renderer_scanline.h>
 #include <agg_rendering_buffer.h>
 #include <agg_rounded_rect.h>
-#include <agg_scanline_u.h>
+#include <agg_scanline_p.h>
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +86,7 @@ void fill_coverage(const RasterTarget& raster, agg::rasterizer_scanline_aa<>& ra
     agg::pixfmt_bgra32_pre pixels(buffer);
     agg::renderer_base<agg::pixfmt_bgra32_pre> target(pixels);
     target.clip_box(raster.clip.left(), raster.clip.top(), raster.clip.right(), raster.clip.bottom());
-    agg::scanline_u8 scanline;
+    agg::scanline_p8 scanline;
     agg::rgba8 paint(agg::int8u(colour.red()), agg::int8u(colour.green()), agg::int8u(colour.blue()),
                      agg::int8u(std::lround(colour.alpha() * opacity)));
     agg::render_scanlines_aa_solid(rasterizer, scanline, target, paint.premultiply());
