@@ -2,6 +2,7 @@
 #include "plot/plot_canvas.h"
 
 #include "plot/box_margins.h"
+#include "plot/cached_axes.h"
 #include "plot/cached_grid.h"
 #include "plot/cached_legend_item.h"
 #include "plot/cached_traces.h"
@@ -162,6 +163,7 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
     yAxis2->grid()->setVisible(false);
     // Drawn from a kept picture: the grids are redrawn only when ticks, box or pens change.
     auto* grid = new CachedGrid(this, mBackgroundBrush.color());
+    new CachedAxes(this, mBackgroundBrush.color());
     traces_beneath = new CachedTraces(this, layer(QStringLiteral("beneath")));
     grid->keep_traces_beneath(traces_beneath);
     for (QCPAxis* axis : {xAxis, yAxis}) {

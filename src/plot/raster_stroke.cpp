@@ -219,27 +219,13 @@ bool draw_rect_on_image(QPainter& painter, const QRectF& rect, double radius)
     return true;
 }
 
-bool fill_rect_on_image(QPainter& painter, const QRectF& rect, const QColor& colour)
+namespace {
+
+// Blends `colour` over whole device pixels, as QPainter blends a solid colour: c·k/255
+// rounded per 8-bit channel.
+void blend_pixels(QImage& image, const QRect& pixels, QRgb premultiplied)
 {
-    const std::optional<RasterTarget> target = image_target(painter);
-    if (!target || painter.testRenderHint(QPainter::Antialiasing) || target->transform.type() > QTransform::TxTranslate) {
-        return false;
-    }
-    // Whole pixels, rounded as QPainter rounds an unantialiased rectangle's edges.
-    const QRectF device = target->transform.mapRect(rect).normalized();
-    const QRect pixels = QRect(QPoint(qRound(device.left()), qRound(device.top())),
-                               QPoint(qRound(device.right()) - 1, qRound(device.bottom()) - 1)) &
-                         target->clip;
-    const QRgb paint = qPremultiply(colour.rgba());
-    const uint alpha = uint(qRound(qAlpha(paint) * painter.opacity()));
-    if (pixels.isEmpty() || alpha == 0) {
-        return true;
-    }
-    if (alpha != uint(qAlpha(paint))) {
-        return false;  // a painter's opacity below one: left to QPainter
-    }
-    const uint keep = 255 - alpha;
-    // c·k/255 rounded, per 8-bit channel, as QPainter blends.
+    const uint keep = 255 - uint(qAlpha(premultiplied));
     const auto scaled = [keep](QRgb pixel) {
         std::uint64_t t = ((std::uint64_t(pixel) | (std::uint64_t(pixel) << 24)) & 0x00ff00ff00ff00ffULL) * keep;
         t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
@@ -247,10 +233,88 @@ bool fill_rect_on_image(QPainter& painter, const QRectF& rect, const QColor& col
         return QRgb(t | (t >> 24));
     };
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(target->image->scanLine(y));
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = pixels.left(); x <= pixels.right(); ++x) {
-            row[x] = paint + scaled(row[x]);
+            row[x] = premultiplied + scaled(row[x]);
         }
+    }
+}
+
+// The colour at the painter's opacity, premultiplied; nothing where the opacity would need
+// another rounding than QPainter's.
+std::optional<QRgb> painted(const QColor& colour, double opacity)
+{
+    const QRgb paint = qPremultiply(colour.rgba());
+    if (opacity != 1.0 && qAlpha(paint) != 0) {
+        return std::nullopt;
+    }
+    return paint;
+}
+
+bool whole(double value)
+{
+    return std::abs(value - std::round(value)) < 1e-9;
+}
+
+}  // namespace
+
+bool fill_rect_on_image(QPainter& painter, const QRectF& rect, const QColor& colour)
+{
+    const std::optional<RasterTarget> target = image_target(painter);
+    if (!target || painter.testRenderHint(QPainter::Antialiasing) || target->transform.type() > QTransform::TxTranslate) {
+        return false;
+    }
+    const std::optional<QRgb> paint = painted(colour, painter.opacity());
+    if (!paint) {
+        return false;  // a painter's opacity below one: left to QPainter
+    }
+    // Whole pixels, rounded as QPainter rounds an unantialiased rectangle's edges.
+    const QRectF device = target->transform.mapRect(rect).normalized();
+    const QRect pixels = QRect(QPoint(qRound(device.left()), qRound(device.top())),
+                               QPoint(qRound(device.right()) - 1, qRound(device.bottom()) - 1)) &
+                         target->clip;
+    if (!pixels.isEmpty() && qAlpha(*paint) != 0) {
+        blend_pixels(*target->image, pixels, *paint);
+    }
+    return true;
+}
+
+std::optional<QRect> aligned_line_pixels(QPainter& painter, const QLineF& line)
+{
+    const QPen pen = painter.pen();
+    const std::optional<RasterTarget> target = raster_target(painter);
+    if (!target || pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern ||
+        (pen.capStyle() != Qt::SquareCap && pen.capStyle() != Qt::FlatCap) ||
+        (line.x1() != line.x2() && line.y1() != line.y2()) || !painted(pen.color(), painter.opacity())) {
+        return std::nullopt;
+    }
+    // The outline in device pixels: a cosmetic pen is one device pixel wide.
+    const double width = pen.isCosmetic() || pen.widthF() == 0.0 ? 1.0 : pen.widthF() * target->scale;
+    const double cap = pen.capStyle() == Qt::SquareCap ? 0.5 * width : 0.0;
+    const QRectF along = target->transform.mapRect(QRectF(line.p1(), line.p2()).normalized());
+    const QRectF outline = line.x1() == line.x2()
+                               ? QRectF(QPointF(along.center().x() - 0.5 * width, along.top() - cap),
+                                        QPointF(along.center().x() + 0.5 * width, along.bottom() + cap))
+                               : QRectF(QPointF(along.left() - cap, along.center().y() - 0.5 * width),
+                                        QPointF(along.right() + cap, along.center().y() + 0.5 * width));
+    // Only where it covers whole pixels is every pixel of it fully covered, as QPainter covers it.
+    if (!whole(outline.left()) || !whole(outline.right()) || !whole(outline.top()) || !whole(outline.bottom())) {
+        return std::nullopt;
+    }
+    return QRect(QPoint(int(std::round(outline.left())), int(std::round(outline.top()))),
+                 QPoint(int(std::round(outline.right())) - 1, int(std::round(outline.bottom())) - 1)) &
+           target->clip;
+}
+
+bool stroke_aligned_line_on_image(QPainter& painter, const QLineF& line)
+{
+    const std::optional<QRect> pixels = aligned_line_pixels(painter, line);
+    if (!pixels) {
+        return false;
+    }
+    const QRgb paint = *painted(painter.pen().color(), painter.opacity());
+    if (!pixels->isEmpty() && qAlpha(paint) != 0) {
+        blend_pixels(*image_target(painter)->image, *pixels, paint);
     }
     return true;
 }

@@ -50,4 +50,12 @@ struct RasterTarget {
 /// one, or image_target() finds no image.
 [[nodiscard]] bool fill_rect_on_image(QPainter& painter, const QRectF& rect, const QColor& colour);
 
+/// Strokes a horizontal or vertical `line` with the painter's solid pen (square or flat
+/// caps, cosmetic or not) straight into the image behind it, where the line's outline lies
+/// on whole device pixels: there QPainter covers each of them fully. Returns false, drawing
+/// nothing, elsewhere, or where raster_target() finds no image.
+[[nodiscard]] bool stroke_aligned_line_on_image(QPainter& painter, const QLineF& line);
+/// The device pixels stroke_aligned_line_on_image() would fill (clipped), if it can.
+[[nodiscard]] std::optional<QRect> aligned_line_pixels(QPainter& painter, const QLineF& line);
+
 }  // namespace quorvane

@@ -1,0 +1,169 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plot/cached_axes.h"
+
+#include "plot/cached_traces.h"
+#include "plot/raster_stroke.h"
+
+namespace quorvane {
+
+namespace {
+
+// QCPLayer draws its children, clipped and antialiased as each asks, only for QCustomPlot.
+struct LayerDrawing : QCPLayer {
+    using QCPLayer::draw;
+};
+constexpr auto draw_layer = &LayerDrawing::draw;
+
+// The frame line of an axis, as QCustomPlot's axis painter places it: along the plot box's
+// edge pixels, one pixel further out for the top and right axes.
+QLineF frame_line(const QCPAxis& axis)
+{
+    const QRect box = axis.axisRect()->rect();
+    const int offset = axis.offset();
+    switch (axis.axisType()) {
+    case QCPAxis::atLeft: {
+        const QPointF origin = box.bottomLeft() + QPoint(-offset, 0);
+        return {origin, origin + QPointF(0.0, -box.height())};
+    }
+    case QCPAxis::atRight: {
+        const QPointF origin = box.bottomRight() + QPoint(offset, 0);
+        return {origin + QPointF(1.0, 0.0), origin + QPointF(1.0, -box.height())};
+    }
+    case QCPAxis::atTop: {
+        const QPointF origin = box.topLeft() + QPoint(0, -offset);
+        return {origin + QPointF(0.0, -1.0), origin + QPointF(box.width(), -1.0)};
+    }
+    case QCPAxis::atBottom: break;
+    }
+    const QPointF origin = box.bottomLeft() + QPoint(0, offset);
+    return {origin, origin + QPointF(box.width(), 0.0)};
+}
+
+}  // namespace
+
+CachedAxes::CachedAxes(QCustomPlot* plot, const QColor& background)
+    : QCPLayerable(plot, QStringLiteral("axes")), background(background)
+{
+    QCPLayer* axes_layer = plot->layer(QStringLiteral("axes"));
+    plot->addLayer(QStringLiteral("axes settings"), axes_layer, QCustomPlot::limBelow);
+    settings_layer = plot->layer(QStringLiteral("axes settings"));
+    settings_layer->setVisible(false);
+    for (QCPAxis* axis : plot->axisRect()->axes()) {
+        axis->setLayer(settings_layer);
+    }
+    setLayer(axes_layer);
+    grid_layer = plot->layer(QStringLiteral("grid"));
+}
+
+void CachedAxes::applyDefaultAntialiasingHint(QCPPainter* painter) const
+{
+    applyAntialiasingHint(painter, mAntialiased, QCP::aeAxes);
+}
+
+CachedAxes::Look CachedAxes::current_look(const QCPPainter* painter) const
+{
+    Look look;
+    look.size = mParentPlot->viewport().size();
+    look.box = mParentPlot->axisRect()->rect();
+    look.pixel_ratio = painter->device()->devicePixelRatioF();
+    look.antialiased = painter->antialiasing();
+    look.hints = mParentPlot->plottingHints();
+    for (const QCPAxis* axis : mParentPlot->axisRect()->axes()) {
+        look.axes.push_back({axis->visible(), axis->offset(), axis->range(), axis->tickVector(),
+                             axis->tickVectorLabels(), axis->label(), axis->labelFont(), axis->tickLabelFont(),
+                             axis->labelColor(), axis->tickLabelColor(), axis->basePen(), axis->tickPen(), axis->ticks(),
+                             axis->tickLabels(), axis->tickLengthIn(), axis->tickLengthOut(), axis->labelPadding(),
+                             axis->tickLabelPadding(), axis->padding(), axis->tickLabelRotation(),
+                             axis->grid()->visible() ? axis->grid()->pen() : QPen(Qt::NoPen)});
+    }
+    return look;
+}
+
+void CachedAxes::draw_axes(QCPPainter* painter, bool with_frame_lines)
+{
+    const QList<QCPAxis*> axes = mParentPlot->axisRect()->axes();
+    std::vector<QPen> pens;
+    if (!with_frame_lines) {
+        for (QCPAxis* axis : axes) {
+            pens.push_back(axis->basePen());
+            axis->setBasePen(Qt::NoPen);
+        }
+    }
+    settings_layer->setVisible(true);
+    (settings_layer->*draw_layer)(painter);
+    settings_layer->setVisible(false);
+    for (std::size_t i = 0; i < pens.size(); ++i) {
+        axes[qsizetype(i)]->setBasePen(pens[i]);
+    }
+}
+
+// In the axes' order, each as its layer would clip and antialias it. With `drawing` false,
+// only whether every line covers whole pixels.
+bool CachedAxes::frame_lines(QCPPainter* painter, bool drawing) const
+{
+    bool whole = true;
+    for (const QCPAxis* axis : mParentPlot->axisRect()->axes()) {
+        if (!axis->visible()) {
+            continue;
+        }
+        painter->save();
+        painter->setClipRect(mParentPlot->viewport().translated(0, -1));
+        painter->setAntialiasing(mParentPlot->antialiasedElements().testFlag(QCP::aeAxes));
+        painter->setPen(axis->basePen());
+        const QLineF line = frame_line(*axis);
+        whole = whole && (drawing ? stroke_aligned_line_on_image(*painter, line)
+                                  : aligned_line_pixels(*painter, line).has_value());
+        painter->restore();
+    }
+    return whole;
+}
+
+void CachedAxes::draw(QCPPainter* painter)
+{
+    // Exports at other scales, and a ratio that would place the picture off the pixel grid,
+    // draw the axes themselves.
+    // So do frame lines that only partly cover their pixels (zoomed, or a hairline at a ratio
+    // of 2): the tick marks show through there, drawn beneath them, and those pixels lie in
+    // the plot box, which the picture leaves to the curves.
+    if (!draws_kept_pictures(painter) || !frame_lines(painter, false)) {
+        draw_axes(painter, true);
+        return;
+    }
+    Look look = current_look(painter);
+    if (look.box.isEmpty()) {
+        return;  // a canvas not laid out yet has no box to draw around
+    }
+    if (picture.isNull() || !(look == cached)) {
+        // Opaque, on the background it covers, so that drawing it is a plain copy.
+        picture = QImage(look.size * look.pixel_ratio, QImage::Format_RGB32);
+        picture.setDevicePixelRatio(look.pixel_ratio);
+        picture.fill(background);
+        QCPPainter picture_painter(&picture);
+        // The grid's lines reach past the box's edge where they are antialiased; the axes
+        // are drawn over them.
+        (grid_layer->*draw_layer)(&picture_painter);
+        draw_axes(&picture_painter, false);
+        cached = std::move(look);
+    }
+    // Everything outside the plot box; the curves inside it stay. QCPPainter shifts by half
+    // a pixel while antialiasing, which a copy must not.
+    const QRect& box = cached.box;
+    const int width = cached.size.width();
+    const int height = cached.size.height();
+    const std::array<QRect, 4> bands{QRect(0, 0, width, box.top()),
+                                     QRect(0, box.bottom() + 1, width, height - box.bottom() - 1),
+                                     QRect(0, box.top(), box.left(), box.height()),
+                                     QRect(box.right() + 1, box.top(), width - box.right() - 1, box.height())};
+    const bool antialiased = painter->antialiasing();
+    painter->setAntialiasing(false);
+    for (const QRect& band : bands) {
+        if (!band.isEmpty()) {
+            const QRectF source(QPointF(band.topLeft()) * cached.pixel_ratio, QSizeF(band.size()) * cached.pixel_ratio);
+            painter->drawImage(QRectF(band), picture, source);
+        }
+    }
+    painter->setAntialiasing(antialiased);
+    frame_lines(painter, true);
+}
+
+}  // namespace quorvane

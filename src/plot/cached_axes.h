@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <qcustomplot.h>
+
+#include <array>
+#include <vector>
+
+namespace quorvane {
+
+/// Draws the four axes of a plot exactly as QCustomPlot would, from a picture kept while
+/// their ranges, ticks, labels, fonts, pens, the plot box and the pixel ratio stay the same.
+/// A slider move changes none of these in most modes, yet laying out and drawing the tick
+/// marks, tick labels and captions was a tenth of its cost. The picture holds everything
+/// outside the plot box (the background, the grid's antialiased ends, the axes); the frame
+/// lines, which lie on the box's edge and cover the curves there, are drawn anew on top.
+/// Where they would not cover whole pixels, the axes are drawn as before.
+class CachedAxes : public QCPLayerable {
+public:
+    /// Takes over the axes of `plot` (they keep their settings on a layer that is never drawn)
+    /// and sits on its "axes" layer. `background` is the plot's background colour.
+    CachedAxes(QCustomPlot* plot, const QColor& background);
+
+protected:
+    void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
+    void draw(QCPPainter* painter) override;
+
+private:
+    struct AxisLook {
+        bool visible = false;
+        int offset = 0;
+        QCPRange range;
+        QVector<double> ticks;
+        QVector<QString> tick_labels;
+        QString label;
+        QFont label_font, tick_label_font;
+        QColor label_colour, tick_label_colour;
+        QPen base_pen, tick_pen;
+        bool ticks_shown = false, tick_labels_shown = false;
+        int tick_in = 0, tick_out = 0, label_padding = 0, tick_label_padding = 0, padding = 0;
+        double tick_label_rotation = 0.0;
+        QPen grid_pen;
+        bool operator==(const AxisLook&) const = default;
+    };
+    struct Look {
+        QSize size;
+        QRect box;
+        double pixel_ratio = 1.0;
+        bool antialiased = true;
+        QCP::PlottingHints hints;  // cached labels are drawn from pictures of their own
+        std::vector<AxisLook> axes;
+        bool operator==(const Look&) const = default;
+    };
+
+    [[nodiscard]] Look current_look(const QCPPainter* painter) const;
+    /// Draws the axes as their own layer would, with or without their frame lines.
+    void draw_axes(QCPPainter* painter, bool with_frame_lines);
+    bool frame_lines(QCPPainter* painter, bool drawing) const;
+
+    QCPLayer* settings_layer = nullptr;  // where the axes are, hidden
+    QCPLayer* grid_layer = nullptr;      // drawn beneath the axes in the picture
+    QColor background;
+    Look cached;
+    QImage picture;
+};
+
+}  // namespace quorvane
