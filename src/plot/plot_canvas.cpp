@@ -524,7 +524,8 @@ void PlotCanvas::squeeze_fixed_texts()
     if (drawn_zoom <= 1.0) {
         return;
     }
-    // Where each text at a data anchor is drawn at `squeeze` (empty: it draws nothing).
+    // Where each caption turned along a line at a data anchor is drawn at `squeeze` (empty:
+    // it draws nothing, or is another text).
     const auto lay_out = [this, &fixed](double squeeze, LabelPlacer& trial) {
         trial.reset(QRectF(rect()));
         std::vector<std::optional<QRectF>> extents;
@@ -532,14 +533,15 @@ void PlotCanvas::squeeze_fixed_texts()
             text->set_squeeze(squeeze);
             const std::size_t before = trial.drawn().size();
             text->place(trial);
-            extents.push_back(trial.drawn().size() > before && text->scene_text().coordinates == Coordinates::data
+            const Text& own = text->scene_text();
+            extents.push_back(trial.drawn().size() > before && own.coordinates == Coordinates::data && own.rotation != 0.0
                                   ? std::optional<QRectF>(trial.drawn().back().extent)
                                   : std::nullopt);
         }
         return extents;
     };
-    // A text at a data anchor that grows over more of the curves than it covers at 100 % (the
-    // settling time's caption beside the rising curves) counts as meeting another text.
+    // Such a caption that grows over more of the curves than it covers at 100 % (the settling
+    // time's beside the rising curves) counts as meeting another text.
     const std::vector<QRectF> squares = curve_squares();
     const auto on_curve = [&squares](const std::optional<QRectF>& extent) {
         return !extent ? std::ptrdiff_t(0)
