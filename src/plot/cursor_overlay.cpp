@@ -5,6 +5,7 @@
 #include "plot/raster_stroke.h"
 
 #include <QKeyEvent>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -87,6 +88,14 @@ bool holds(const ReadoutRoom& room, const QRectF& place, double inset)
             !place.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap).intersects(room.legend));
 }
 
+// The badges and the title: what the readout covers only where nothing else will do.
+std::vector<QRectF> marks_of(const ReadoutRoom& room)
+{
+    std::vector<QRectF> marks = room.boxed;
+    marks.push_back(room.title);
+    return marks;
+}
+
 constexpr std::array<Qt::Alignment::Int, 4> readout_corner_order{
     Qt::AlignTop | Qt::AlignLeft, Qt::AlignTop | Qt::AlignRight, Qt::AlignBottom | Qt::AlignLeft,
     Qt::AlignBottom | Qt::AlignRight};
@@ -124,6 +133,103 @@ std::vector<QRectF> readout_corners(const ReadoutRoom& room, QSizeF size, double
     std::vector<QRectF> rects;
     for (const Place& place : places) {
         rects.push_back(place.rect);
+    }
+    return rects;
+}
+
+bool covers_marks(const ReadoutRoom& room, const QRectF& place)
+{
+    const QRectF near = place.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap);
+    return (!room.title.isEmpty() && near.intersects(room.title)) ||
+           std::any_of(room.boxed.begin(), room.boxed.end(), [&near](const QRectF& b) { return near.intersects(b); });
+}
+
+std::vector<QRectF> readout_free_places(const ReadoutRoom& room, QSizeF size, double inset, std::size_t count)
+{
+    if (size.isEmpty() || room.box.isEmpty()) {
+        return {};
+    }
+    const double top = room.canvas.isEmpty() ? room.box.top() : std::min(room.canvas.top(), room.box.top());
+    const QRectF region(QPointF(room.box.left() + inset, top + inset),
+                        QPointF(room.box.right() - inset, room.box.bottom() - inset));
+    if (region.width() < size.width() || region.height() < size.height()) {
+        return {};
+    }
+    // Tried every few pixels; the curve points are counted from sums over cells as wide.
+    constexpr double step = 4.0;
+    const int columns = int(std::ceil(region.width() / step));
+    const int rows = int(std::ceil(region.height() / step));
+    std::vector<int> sums(std::size_t(columns + 1) * std::size_t(rows + 1), 0);
+    const auto at = [columns](int row, int column) { return std::size_t(row) * std::size_t(columns + 1) + std::size_t(column); };
+    for (const QPointF& p : room.ink) {
+        if (region.contains(p)) {
+            const int column = std::min(columns - 1, int((p.x() - region.left()) / step));
+            const int row = std::min(rows - 1, int((p.y() - region.top()) / step));
+            ++sums[at(row + 1, column + 1)];
+        }
+    }
+    for (int row = 1; row <= rows; ++row) {
+        for (int column = 1; column <= columns; ++column) {
+            sums[at(row, column)] += sums[at(row - 1, column)] + sums[at(row, column - 1)] - sums[at(row - 1, column - 1)];
+        }
+    }
+    const auto cell = [step](double offset, int cells) { return std::clamp(int(std::floor(offset / step)), 0, cells); };
+    const auto points_in = [&](const QRectF& rect) {
+        const int left = cell(rect.left() - region.left(), columns);
+        const int right = std::clamp(int(std::ceil((rect.right() - region.left()) / step)), left, columns);
+        const int upper = cell(rect.top() - region.top(), rows);
+        const int lower = std::clamp(int(std::ceil((rect.bottom() - region.top()) / step)), upper, rows);
+        return sums[at(lower, right)] - sums[at(upper, right)] - sums[at(lower, left)] + sums[at(upper, left)];
+    };
+    const auto offsets = [step](double from, double to) {
+        std::vector<double> values;
+        for (double v = from; v < to; v += step) {
+            values.push_back(v);
+        }
+        values.push_back(to);  // flush with the far edge too
+        return values;
+    };
+    struct Place {
+        QRectF rect;
+        std::size_t texts = 0;
+        int points = 0;
+        double distance = 0.0;
+    };
+    std::vector<Place> places;
+    const QPointF upper_left(room.box.left() + inset, room.box.top() + inset);
+    const QPointF upper_right(room.box.right() - inset, room.box.top() + inset);
+    for (const double y : offsets(region.top(), region.bottom() - size.height())) {
+        for (const double x : offsets(region.left(), region.right() - size.width())) {
+            const QRectF rect(QPointF(x, y), size);
+            if (covers_marks(room, rect) ||
+                (!room.legend.isEmpty() &&
+                 rect.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap).intersects(room.legend))) {
+                continue;
+            }
+            Place place{rect};
+            place.texts = std::size_t(std::count_if(room.texts.begin(), room.texts.end(),
+                                                    [&rect](const QRectF& text) { return rect.intersects(text); }));
+            place.points = points_in(rect);
+            place.distance = std::min((rect.topLeft() - upper_left).manhattanLength(),
+                                      (rect.topRight() - upper_right).manhattanLength());
+            places.push_back(place);
+        }
+    }
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return std::tie(a.texts, a.points, a.distance) < std::tie(b.texts, b.points, b.distance);
+    });
+    // A few apart from one another, so that one of them is off the cursor's ring.
+    constexpr double apart = 16.0;
+    std::vector<QRectF> rects;
+    for (const Place& place : places) {
+        if (rects.size() >= count) {
+            break;
+        }
+        if (std::none_of(rects.begin(), rects.end(), [&place](const QRectF& r) {
+                return std::abs(r.left() - place.rect.left()) < apart && std::abs(r.top() - place.rect.top()) < apart;
+            })) {
+            rects.push_back(place.rect);
+        }
     }
     return rects;
 }
@@ -264,23 +370,50 @@ void CursorOverlay::refresh_readout()
     emit readout_changed(after);
 }
 
-void CursorOverlay::lay_out_readout(const QFont& font)
+void CursorOverlay::lay_out_readout(const QFont& font, double wrap)
 {
     readout_font = font;
     const QFontMetricsF metrics(font);
     line_height = std::ceil(metrics.height());
     swatch_side = std::round(metrics.ascent() * 0.8);
     padding = std::max(smallest_padding, std::round(padding_per_font_pixel * font.pixelSize()));
-    line_texts.clear();
+    rows.clear();
     double width = 0.0;
+    const auto add_row = [&](const QString& text, const QColor& swatch, double indent) {
+        Row& row = rows.emplace_back();
+        row.text = QStaticText(text);
+        row.text.setTextFormat(Qt::PlainText);
+        row.text.prepare(QTransform(), font);
+        row.swatch = swatch;
+        row.indent = indent;
+        width = std::max(width, indent + row.text.size().width());
+    };
     for (const ReadoutLine& line : lines) {
-        QStaticText& text = line_texts.emplace_back(line.text);
-        text.setTextFormat(Qt::PlainText);
-        text.prepare(QTransform(), font);
-        width = std::max(width, text.size().width() + (line.swatch.isValid() ? swatch_side + swatch_gap : 0.0));
+        const double indent = line.swatch.isValid() ? swatch_side + swatch_gap : 0.0;
+        if (wrap <= 0.0 || indent + metrics.horizontalAdvance(line.text) <= wrap) {
+            add_row(line.text, line.swatch, indent);
+            continue;
+        }
+        // Broken after a comma or a colon and the space after it, as many pieces a row as fit;
+        // the rows after the first indented a little further than the first.
+        static const QRegularExpression breaks(QStringLiteral("(?<=[,:] )"));
+        const QStringList pieces = line.text.split(breaks, Qt::SkipEmptyParts);
+        const double deeper = indent + std::round(metrics.horizontalAdvance(QStringLiteral("  ")));
+        QString row;
+        bool first = true;
+        for (const QString& piece : pieces) {
+            const double at = first ? indent : deeper;
+            if (!row.isEmpty() && at + metrics.horizontalAdvance((row + piece).trimmed()) > wrap) {
+                add_row(row.trimmed(), first ? line.swatch : QColor(), at);
+                row.clear();
+                first = false;
+            }
+            row += piece;
+        }
+        add_row(row.trimmed(), first ? line.swatch : QColor(), first ? indent : deeper);
     }
-    readout_size = QSizeF(std::ceil(width) + 2 * padding, line_height * double(lines.size()) + 2 * padding);
-    corners_kept.reset();
+    readout_size = QSizeF(std::ceil(width) + 2 * padding, line_height * double(rows.size()) + 2 * padding);
+    places_kept.reset();
 }
 
 void CursorOverlay::lay_out_readout()
@@ -294,28 +427,64 @@ void CursorOverlay::lay_out_readout()
     fitted_box = room->box;
     fitted_legend = room->legend;
     fitted_smallest = room->smallest_font_pixels;
+    fitted_marks = marks_of(*room);
     int pixels = font.pixelSize();
+    // A corner of the box that holds it clear of the legend, the badges and the title.
     const auto fits = [this, room] {
         for (const Qt::Alignment::Int corner : readout_corner_order) {
-            if (holds(*room, corner_rect(room->box, Qt::Alignment(corner), readout_size, padding), padding)) {
+            const QRectF place = corner_rect(room->box, Qt::Alignment(corner), readout_size, padding);
+            if (holds(*room, place, padding) && !covers_marks(*room, place)) {
                 return true;
             }
         }
         return false;
     };
-    if (room->box.isEmpty() || pixels <= room->smallest_font_pixels || fits()) {
+    const int tightest = room->tightest_font_pixels > 0
+                             ? std::min(room->tightest_font_pixels, room->smallest_font_pixels)
+                             : room->smallest_font_pixels;
+    if (room->box.isEmpty() || pixels <= tightest || fits()) {
         return;
     }
-    // Too large for the plot box at this zoom: a smaller font, down to its size at 100 %. The
-    // box follows the font closely; from where the plot box would just hold it, step down.
+    // Too large for the plot box at this zoom: a smaller font, down to its size at 100 %, and
+    // on to about three quarters of it where no corner is clear at 100 % either. The box
+    // follows the font closely; from where the plot box would just hold it, step down.
     const double scale = std::min(room->box.width() / (readout_size.width() + 2 * padding),
                                   room->box.height() / (readout_size.height() + 2 * padding));
-    pixels = std::clamp(int(std::floor(pixels * scale)), room->smallest_font_pixels, pixels - 1);
+    pixels = std::clamp(int(std::floor(pixels * scale)), tightest, pixels - 1);
+    if (pixels < room->smallest_font_pixels && font.pixelSize() > room->smallest_font_pixels) {
+        pixels = room->smallest_font_pixels;  // 100 % is tried before anything smaller
+    }
     font.setPixelSize(pixels);
     lay_out_readout(font);
-    while (pixels > room->smallest_font_pixels && !fits()) {
+    while (pixels > tightest && !fits()) {
         font.setPixelSize(--pixels);
         lay_out_readout(font);
+    }
+    if (fits() || pixels >= room->smallest_font_pixels) {
+        return;
+    }
+    // No corner is clear even at the smallest size: elsewhere over the box or above it, at
+    // 100 % where such a place hides no text, else at the smallest size; where the box is too
+    // narrow for that, its long lines broken to its width.
+    QFont full = font;
+    full.setPixelSize(room->smallest_font_pixels);
+    const auto placed = [this, room](bool hiding_nothing) {
+        const std::vector<QRectF> free = readout_free_places(*room, readout_size, padding, 1);
+        return !free.empty() && (!hiding_nothing || std::none_of(room->texts.begin(), room->texts.end(),
+                                                                 [&free](const QRectF& text) {
+                                                                     return free.front().intersects(text);
+                                                                 }));
+    };
+    const double wrap = room->box.width() - 4 * padding;
+    for (const double width : {0.0, wrap}) {
+        lay_out_readout(full, width);
+        if (fits() || placed(true)) {
+            return;
+        }
+        lay_out_readout(font, width);
+        if (fits() || placed(false)) {
+            return;
+        }
     }
 }
 
@@ -328,16 +497,29 @@ void CursorOverlay::set_room_source(std::function<ReadoutRoom()> source)
 void CursorOverlay::room_changed()
 {
     room_kept.reset();
-    corners_kept.reset();
+    places_kept.reset();
     if (!shown()) {
         return;
     }
     // A new plot box or legend, or another zoom, may need another font.
     const ReadoutRoom* room = this->room();
     if (room != nullptr && (room->box != fitted_box || room->legend != fitted_legend ||
-                            room->smallest_font_pixels != fitted_smallest)) {
+                            room->smallest_font_pixels != fitted_smallest || marks_of(*room) != fitted_marks)) {
         lay_out_readout();
     }
+}
+
+const CursorOverlay::Places& CursorOverlay::places() const
+{
+    if (!places_kept || places_kept->size != readout_size) {
+        Places places;
+        places.size = readout_size;
+        for (const QRectF& corner : readout_corners(*room(), readout_size, padding)) {
+            (covers_marks(*room(), corner) ? places.rest : places.clean).push_back(corner);
+        }
+        places_kept = std::move(places);
+    }
+    return *places_kept;
 }
 
 const ReadoutRoom* CursorOverlay::room() const
@@ -427,21 +609,44 @@ CursorGeometry CursorOverlay::geometry() const
     // In a corner of the plot box, off the ring where another corner allows.
     std::optional<QRectF> readout;
     if (const ReadoutRoom* room = this->room()) {
-        if (!corners_kept || corners_size != readout_size) {
-            corners_kept = readout_corners(*room, readout_size, padding);
-            corners_size = readout_size;
-            // Too large for the plot box even in the smallest font: in a corner of the canvas.
-            if (corners_kept->empty()) {
-                ReadoutRoom canvas = *room;
-                canvas.box = QRectF(mParentPlot->rect());
-                corners_kept = readout_corners(canvas, readout_size, padding);
-            }
-        }
+        const Places& places = this->places();
         const double reach = ring_radius + ring_halo;
         const QRectF ring(geometry.ring_centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach));
-        for (const QRectF& corner : *corners_kept) {
-            if (!readout || (geometry.ring_shown && readout->intersects(ring) && !corner.intersects(ring))) {
-                readout = corner;
+        // The first of `rects` off the ring; the first of all when each covers it.
+        const auto pick = [&](const std::vector<QRectF>& rects, bool off_ring) -> std::optional<QRectF> {
+            for (const QRectF& rect : rects) {
+                if (!off_ring || !geometry.ring_shown || !rect.intersects(ring)) {
+                    return rect;
+                }
+            }
+            return std::nullopt;
+        };
+        // A corner clear of the badges and the title, else a place elsewhere clear of them,
+        // off the ring where one is; then a corner over the fewest of them.
+        readout = pick(places.clean, true);
+        if (!readout) {
+            if (!places.free) {
+                places_kept->free = readout_free_places(*room, readout_size, padding);
+            }
+            readout = pick(*places.free, true);
+        }
+        if (!readout) {
+            readout = pick(places.clean, false);
+        }
+        if (!readout) {
+            readout = pick(*places.free, false);
+        }
+        if (!readout) {
+            std::vector<QRectF> rest = places.rest;
+            // Too large for the plot box even in the smallest font: in a corner of the canvas.
+            if (rest.empty()) {
+                ReadoutRoom canvas = *room;
+                canvas.box = QRectF(mParentPlot->rect());
+                rest = readout_corners(canvas, readout_size, padding);
+            }
+            readout = pick(rest, true);
+            if (!readout) {
+                readout = pick(rest, false);
             }
         }
     }
@@ -534,14 +739,13 @@ void CursorOverlay::draw(QCPPainter* painter)
     painter->setPen(text_colour);
     painter->setFont(readout_font);
     double top = box.top() + padding;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        double left = box.left() + padding;
-        if (lines[i].swatch.isValid()) {
+    for (const Row& row : rows) {
+        const double left = box.left() + padding;
+        if (row.swatch.isValid()) {
             const double swatch_top = top + std::round(0.5 * (line_height - swatch_side));
-            fill_rect(*painter, QRectF(left, swatch_top, swatch_side, swatch_side), lines[i].swatch);
-            left += swatch_side + swatch_gap;
+            fill_rect(*painter, QRectF(left, swatch_top, swatch_side, swatch_side), row.swatch);
         }
-        painter->drawStaticText(QPointF(left, top), line_texts[i]);
+        painter->drawStaticText(QPointF(left + row.indent, top), row.text);
         top += line_height;
     }
 }

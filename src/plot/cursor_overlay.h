@@ -47,13 +47,33 @@ struct ReadoutRoom {
     std::vector<QRectF> boxed;   // the boxed ones (the badge): covered last of all texts
     std::vector<QPointF> ink;    // points along the curves: the fewest are covered
     int smallest_font_pixels = 0;  // the readout's font shrinks to fit the box, not below this
+    /// The plot's title: like the badges, never covered where the readout has another place.
+    QRectF title;
+    /// The canvas: the band above the plot box may hold the readout when the box cannot.
+    QRectF canvas;
+    /// Where no corner of the box holds the readout clear of the legend, the badges and the
+    /// title at smallest_font_pixels, it shrinks on down to this (about three quarters of it).
+    int tightest_font_pixels = 0;
 };
+
+/// Whether `place` covers a badge or the title of `room`, or comes within a couple of
+/// pixels of one.
+[[nodiscard]] bool covers_marks(const ReadoutRoom& room, const QRectF& place);
 
 /// The places for a readout box of `size` in the corners of the plot box, `inset` pixels in
 /// from its edges, that hold it whole and clear of the legend: the best first, over the fewest
 /// boxed texts, then the fewest texts, then the fewest curve points (upper left, upper right, lower left, lower right on
 /// a tie). Empty when none does.
 [[nodiscard]] std::vector<QRectF> readout_corners(const ReadoutRoom& room, QSizeF size, double inset);
+
+/// Places for a readout box of `size` anywhere over the plot box or the band above it (never
+/// beside or below the box, where the tick labels and captions are), `inset` pixels in from
+/// their edges, clear of the legend, the badges and the title: the best first, over the
+/// fewest texts, then the fewest curve points, then nearest a top corner of the plot box.
+/// At most `count` of them, each at least a few pixels from the others. Empty when none is
+/// clear.
+[[nodiscard]] std::vector<QRectF> readout_free_places(const ReadoutRoom& room, QSizeF size, double inset,
+                                                      std::size_t count = 24);
 
 /// The paint buffer of the cursor's layer. The layer holds nothing but the cursor, so both
 /// clearing it and drawing it onto the canvas touch only the area the cursor covers, not a
@@ -97,6 +117,8 @@ public:
     [[nodiscard]] double sample_x(Eigen::Index index) const { return xs[index]; }
     /// The readout as drawn, one entry per line; empty while hidden.
     [[nodiscard]] QStringList readout_text() const;
+    /// The pixel size of the readout's font as drawn.
+    [[nodiscard]] int readout_font_pixels() const { return readout_font.pixelSize(); }
     /// Where the parts are drawn with the current axes; meaningless while hidden.
     [[nodiscard]] CursorGeometry geometry() const;
     /// Widget pixels the cursor covers with the current axes, antialiasing included; empty
@@ -149,8 +171,9 @@ private:
     /// Moves to `index` and refreshes the readout; replots the layer (fully on a show).
     void go_to(Eigen::Index index, Kind how);
     void refresh_readout();
-    /// The readout laid out in `font`.
-    void lay_out_readout(const QFont& font);
+    /// The readout laid out in `font`; a line wider than `wrap` pixels (when above zero) is
+    /// broken after its commas and colons, its rows after the first indented.
+    void lay_out_readout(const QFont& font, double wrap = 0.0);
     /// The room as last asked; empty without a source.
     [[nodiscard]] const ReadoutRoom* room() const;
     /// The ring with its halo, drawn once per pixel ratio.
@@ -165,7 +188,12 @@ private:
     std::vector<ReadoutLine> lines;
     std::function<void()> replot_layer;
     // Laid out once per readout, not on every move.
-    std::vector<QStaticText> line_texts;
+    struct Row {
+        QStaticText text;
+        QColor swatch;        // drawn before the first row of a line that has one
+        double indent = 0.0;  // from the box's padding
+    };
+    std::vector<Row> rows;
     QFont readout_font;
     QSizeF readout_size;
     double line_height = 0.0;
@@ -177,9 +205,18 @@ private:
     QRectF fitted_box;
     QRectF fitted_legend;
     int fitted_smallest = 0;
-    // The readout's corners for the room kept, at the size they were found for.
-    mutable std::optional<std::vector<QRectF>> corners_kept;
-    mutable QSizeF corners_size;
+    std::vector<QRectF> fitted_marks;  // the badges and the title
+    // The readout's places for the room kept, at the size they were found for: the corners
+    // clear of the badges and the title, the free places elsewhere (found only when those
+    // corners will not do), and the other corners.
+    struct Places {
+        QSizeF size;
+        std::vector<QRectF> clean;
+        std::optional<std::vector<QRectF>> free;
+        std::vector<QRectF> rest;
+    };
+    mutable std::optional<Places> places_kept;
+    [[nodiscard]] const Places& places() const;
     QImage ring;
 };
 

@@ -447,13 +447,11 @@ void PlotCanvas::focusOutEvent(QFocusEvent* event)
     QCustomPlot::focusOutEvent(event);
 }
 
-// The added labels keep off the scene's curves too: each curve as small squares along it, one
-// every few pixels, as wide as its stroke. Only with labels to place; a text never moves for it.
-void PlotCanvas::keep_labels_off_traces()
+// The curves as small squares along them, one every few pixels, as wide as their strokes:
+// the scene's and the pinned ones beneath.
+std::vector<QRectF> PlotCanvas::curve_squares() const
 {
-    if (shown_overlay.texts.empty()) {
-        return;
-    }
+    std::vector<QRectF> squares;
     const QRectF box(axisRect()->rect());
     constexpr double spacing = 4.0;  // pixels between squares
     // The axes are linear: pixels from coordinates without a call per point.
@@ -461,9 +459,19 @@ void PlotCanvas::keep_labels_off_traces()
     const double y_scale = -box.height() / yAxis->range().size();
     const double x_origin = box.left() - xAxis->range().lower * x_scale;
     const double y_origin = box.bottom() - yAxis->range().lower * y_scale;
+    std::vector<const Trace*> traces;
     for (const Element& element : shown.elements) {
-        const auto* trace = std::get_if<Trace>(&element);
-        if (trace == nullptr || trace->points.isEmpty()) {
+        if (const auto* trace = std::get_if<Trace>(&element)) {
+            traces.push_back(trace);
+        }
+    }
+    if (shown_overlay.traces_beneath) {
+        for (const Trace& trace : *shown_overlay.traces_beneath) {
+            traces.push_back(&trace);
+        }
+    }
+    for (const Trace* trace : traces) {
+        if (trace->points.isEmpty()) {
             continue;
         }
         const double half = std::max(1.5, to_pixels(trace->width, drawn_zoom) / 2.0 + 1.0);
@@ -486,10 +494,23 @@ void PlotCanvas::keep_labels_off_traces()
             const int pieces = last.x() < -1e8 ? 1 : int(std::min(distance / spacing, 1000.0));
             for (int k = 1; k <= pieces; ++k) {
                 const QPointF c = pieces == 1 ? at : last + step * (double(k) / pieces);
-                placer.add_fixed(QString(), QRectF(c.x() - half, c.y() - half, 2.0 * half, 2.0 * half));
+                squares.emplace_back(c.x() - half, c.y() - half, 2.0 * half, 2.0 * half);
             }
             last = at;
         }
+    }
+    return squares;
+}
+
+// The added labels keep off the curves too, the pinned ones included: a mark's label on a
+// pinned curve reads as that curve's. Only with labels to place; a text never moves for it.
+void PlotCanvas::keep_labels_off_traces()
+{
+    if (shown_overlay.texts.empty()) {
+        return;
+    }
+    for (const QRectF& square : curve_squares()) {
+        placer.add_fixed(QString(), square);
     }
 }
 
@@ -507,20 +528,50 @@ void PlotCanvas::squeeze_fixed_texts()
     if (drawn_zoom <= 1.0) {
         return;
     }
+    // Where each caption turned along a line at a data anchor is drawn at `squeeze` (empty:
+    // it draws nothing, or is another text).
+    const auto lay_out = [this, &fixed](double squeeze, LabelPlacer& trial) {
+        trial.reset(QRectF(rect()));
+        std::vector<std::optional<QRectF>> extents;
+        for (SceneTextItem* text : fixed) {
+            text->set_squeeze(squeeze);
+            const std::size_t before = trial.drawn().size();
+            text->place(trial);
+            const Text& own = text->scene_text();
+            extents.push_back(trial.drawn().size() > before && own.coordinates == Coordinates::data && own.rotation != 0.0
+                                  ? std::optional<QRectF>(trial.drawn().back().extent)
+                                  : std::nullopt);
+        }
+        return extents;
+    };
+    // Such a caption that grows over more of the curves than it covers at 100 % (the settling
+    // time's beside the rising curves) counts as meeting another text.
+    const std::vector<QRectF> squares = curve_squares();
+    const auto on_curve = [&squares](const std::optional<QRectF>& extent) {
+        return !extent ? std::ptrdiff_t(0)
+                       : std::count_if(squares.begin(), squares.end(),
+                                       [&extent](const QRectF& square) { return extent->intersects(square); });
+    };
+    std::vector<std::ptrdiff_t> on_curve_at_100;
+    {
+        LabelPlacer trial;
+        for (const std::optional<QRectF>& extent : lay_out(1.0 / drawn_zoom, trial)) {
+            on_curve_at_100.push_back(on_curve(extent));
+        }
+    }
     const double floor = 0.75 / drawn_zoom;
     for (double squeeze = 1.0;; squeeze = std::max(floor, squeeze - 0.1)) {
         LabelPlacer trial;
-        trial.reset(QRectF(rect()));
-        for (SceneTextItem* text : fixed) {
-            text->set_squeeze(squeeze);
-            text->place(trial);
-        }
+        const std::vector<std::optional<QRectF>> extents = lay_out(squeeze, trial);
         const std::vector<LabelPlacer::Drawn>& drawn = trial.drawn();
         bool apart = true;
         for (std::size_t i = 0; i < drawn.size() && apart; ++i) {
             for (std::size_t j = i + 1; j < drawn.size() && apart; ++j) {
                 apart = !drawn[i].extent.intersects(drawn[j].extent);
             }
+        }
+        for (std::size_t i = 0; i < extents.size() && apart; ++i) {
+            apart = on_curve(extents[i]) <= on_curve_at_100[i];
         }
         if (apart || squeeze <= floor) {
             return;
@@ -585,9 +636,19 @@ ReadoutRoom PlotCanvas::readout_room() const
             }
         }
     }
+    if (!shown.title.isEmpty()) {
+        for (const LabelPlacer::Drawn& drawn : placer.drawn()) {
+            if (!drawn.added && drawn.text == shown.title) {
+                room.title = drawn.extent;
+            }
+        }
+    }
+    room.canvas = QRectF(rect());
     room.ink = curve_points(
         [this](QPointF at) { return QPointF(xAxis->coordToPixel(at.x()), yAxis->coordToPixel(at.y())); });
     room.smallest_font_pixels = plot_font(label_size).pixelSize();
+    // As far as the scene's own texts shrink when zoomed in.
+    room.tightest_font_pixels = int(std::lround(0.75 * room.smallest_font_pixels));
     return room;
 }
 

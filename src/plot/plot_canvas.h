@@ -121,6 +121,8 @@ private:
     void apply_zoom_to_frame();
     void squeeze_fixed_texts();
     void keep_labels_off_traces();
+    /// The curves drawn, the pinned ones too, as small squares along them (canvas pixels).
+    [[nodiscard]] std::vector<QRectF> curve_squares() const;
     void size_legend(double zoom);
     /// With curves or marks added, draws the legend smaller where it would cover too much of
     /// the plot box.
