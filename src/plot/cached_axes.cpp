@@ -4,6 +4,8 @@
 #include "plot/cached_traces.h"
 #include "plot/raster_stroke.h"
 
+#include <cmath>
+
 namespace quorvane {
 
 namespace {
@@ -122,10 +124,7 @@ void CachedAxes::draw(QCPPainter* painter)
 {
     // Exports at other scales, and a ratio that would place the picture off the pixel grid,
     // draw the axes themselves.
-    // So do frame lines that only partly cover their pixels (zoomed, or a hairline at a ratio
-    // of 2): the tick marks show through there, drawn beneath them, and those pixels lie in
-    // the plot box, which the picture leaves to the curves.
-    if (!draws_kept_pictures(painter) || !frame_lines(painter, false)) {
+    if (!draws_kept_pictures(painter)) {
         draw_axes(painter, true);
         return;
     }
@@ -133,6 +132,10 @@ void CachedAxes::draw(QCPPainter* painter)
     if (look.box.isEmpty()) {
         return;  // a canvas not laid out yet has no box to draw around
     }
+    // Frame lines that only partly cover their pixels (zoomed, or a hairline at a ratio of 2)
+    // let the tick marks show through inside the plot box, which the picture leaves to the
+    // curves: there the axes are drawn over a picture of what lies beneath them.
+    look.axes_kept = frame_lines(painter, false);
     if (picture.isNull() || !(look == cached)) {
         // Opaque, on the background it covers, so that drawing it is a plain copy.
         picture = QImage(look.size * look.pixel_ratio, QImage::Format_RGB32);
@@ -142,19 +145,25 @@ void CachedAxes::draw(QCPPainter* painter)
         // The grid's lines reach past the box's edge where they are antialiased; the axes
         // are drawn over them.
         (grid_layer->*draw_layer)(&picture_painter);
-        draw_axes(&picture_painter, false);
+        if (look.axes_kept) {
+            draw_axes(&picture_painter, false);
+        }
         cached = std::move(look);
     }
-    // Everything outside the plot box; the curves inside it stay. QCPPainter shifts by half
-    // a pixel while antialiasing, which a copy must not.
-    const QRect& box = cached.box;
+    // Everything outside where the curves may be drawn (a layer clips them to the plot box
+    // moved one pixel up); there the grid's picture lies beneath them. This also covers what
+    // the canvas's buffer held before, which is therefore not cleared. QCPPainter shifts by
+    // half a pixel while antialiasing, which a copy must not.
+    const QRect box = cached.box.adjusted(0, -1, 0, 0);
     const int width = cached.size.width();
     const int height = cached.size.height();
     const std::array<QRect, 4> bands{QRect(0, 0, width, box.top()),
                                      QRect(0, box.bottom() + 1, width, height - box.bottom() - 1),
                                      QRect(0, box.top(), box.left(), box.height()),
                                      QRect(box.right() + 1, box.top(), width - box.right() - 1, box.height())};
-    const bool antialiased = painter->antialiasing();
+    // The layer clips its children one pixel short of the canvas's bottom edge.
+    painter->save();
+    painter->setClipping(false);
     painter->setAntialiasing(false);
     for (const QRect& band : bands) {
         if (!band.isEmpty()) {
@@ -162,8 +171,17 @@ void CachedAxes::draw(QCPPainter* painter)
             painter->drawImage(QRectF(band), picture, source);
         }
     }
-    painter->setAntialiasing(antialiased);
-    frame_lines(painter, true);
+    painter->restore();
+    if (cached.axes_kept) {
+        frame_lines(painter, true);
+    } else {
+        draw_axes(painter, true);
+    }
+}
+
+bool CachedAxes::covers_canvas(double pixel_ratio) const
+{
+    return pixel_ratio == std::round(pixel_ratio) && !mParentPlot->axisRect()->rect().isEmpty();
 }
 
 }  // namespace quorvane

@@ -14,12 +14,17 @@ namespace quorvane {
 /// marks, tick labels and captions was a tenth of its cost. The picture holds everything
 /// outside the plot box (the background, the grid's antialiased ends, the axes); the frame
 /// lines, which lie on the box's edge and cover the curves there, are drawn anew on top.
-/// Where they would not cover whole pixels, the axes are drawn as before.
+/// Where they would not cover whole pixels, the axes are drawn as before, over a picture of
+/// the background and the grid's ends.
 class CachedAxes : public QCPLayerable {
 public:
     /// Takes over the axes of `plot` (they keep their settings on a layer that is never drawn)
     /// and sits on its "axes" layer. `background` is the plot's background colour.
     CachedAxes(QCustomPlot* plot, const QColor& background);
+
+    /// Whether drawing at `pixel_ratio` covers every pixel of the canvas outside the plot box
+    /// (the grid's kept picture covers the box): then the canvas need not clear its buffer.
+    [[nodiscard]] bool covers_canvas(double pixel_ratio) const;
 
 protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
@@ -48,6 +53,7 @@ private:
         double pixel_ratio = 1.0;
         bool antialiased = true;
         QCP::PlottingHints hints;  // cached labels are drawn from pictures of their own
+        bool axes_kept = true;     // in the picture; otherwise drawn over it
         std::vector<AxisLook> axes;
         bool operator==(const Look&) const = default;
     };

@@ -65,17 +65,24 @@ QPen scene_pen(const QColor& colour, LineStyle style, double width, double opaci
 
 // The bottom paint buffer, cleared to the canvas background instead of transparency: the
 // canvas then copies it to the screen instead of filling the background and blending over it.
+// Not cleared at all where the kept pictures of the grid and axes will cover all of it.
 class OpaquePaintBuffer : public QCPPaintBufferPixmap {
 public:
-    OpaquePaintBuffer(const QSize& size, double pixel_ratio, const QColor& background)
-        : QCPPaintBufferPixmap(size, pixel_ratio), background(background)
+    OpaquePaintBuffer(const QSize& size, double pixel_ratio, const QColor& background, std::function<bool()> covered)
+        : QCPPaintBufferPixmap(size, pixel_ratio), background(background), covered(std::move(covered))
     {
     }
 
-    void clear(const QColor&) override { mBuffer.fill(background); }
+    void clear(const QColor&) override
+    {
+        if (!covered()) {
+            mBuffer.fill(background);
+        }
+    }
 
 private:
     QColor background;
+    std::function<bool()> covered;
 };
 
 // QCPLayer draws itself, and knows its paint buffer, only for QCustomPlot; a canvas that
@@ -151,8 +158,9 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
     setMouseTracking(true);
     // The paint buffers are made on the first replot, the bottom one only if none exists yet.
     mPaintBuffers.clear();
-    mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(
-        new OpaquePaintBuffer(viewport().size(), bufferDevicePixelRatio(), mBackgroundBrush.color())));
+    mPaintBuffers.append(QSharedPointer<QCPAbstractPaintBuffer>(new OpaquePaintBuffer(
+        viewport().size(), bufferDevicePixelRatio(), mBackgroundBrush.color(),
+        [this] { return kept_axes != nullptr && kept_axes->covers_canvas(bufferDevicePixelRatio()); })));
 
     // A full frame around the plot box, ticks and labels on the bottom and left only.
     style_axis(xAxis, true);
@@ -163,7 +171,7 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
     yAxis2->grid()->setVisible(false);
     // Drawn from a kept picture: the grids are redrawn only when ticks, box or pens change.
     auto* grid = new CachedGrid(this, mBackgroundBrush.color());
-    new CachedAxes(this, mBackgroundBrush.color());
+    kept_axes = new CachedAxes(this, mBackgroundBrush.color());
     traces_beneath = new CachedTraces(this, layer(QStringLiteral("beneath")));
     grid->keep_traces_beneath(traces_beneath);
     for (QCPAxis* axis : {xAxis, yAxis}) {

@@ -18,6 +18,7 @@
 
 namespace quorvane {
 
+class CachedAxes;
 class CachedLegendItem;
 class CachedTraces;
 
@@ -148,6 +149,7 @@ private:
     void drop_unused_scene_entries();
 
     CachedTraces* traces_beneath;
+    CachedAxes* kept_axes = nullptr;  // draws around the plot box; its buffer is then not cleared
     // Legend entries of the traces beneath, kept while the same traces are passed again.
     std::shared_ptr<const std::vector<Trace>> entries_source;
     std::vector<QPen> entries_pens;
