@@ -11,7 +11,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <random>
+#include <vector>
 
 namespace quorvane::testing {
 namespace {
@@ -180,6 +182,41 @@ TEST_F(CanvasBuffer, FocusFrameIsBandsOfItsWidth)
         }
         EXPECT_NE(shot.pixel(mid_x, w), highlight) << width;
         EXPECT_NE(shot.pixel(w, mid_y), highlight) << width;
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing
+
+namespace quorvane::testing {
+namespace {
+
+// The axes come from a kept picture and the buffer is not cleared beneath it: a right-hand
+// axis shown and hidden, a resize, a zoom and back must each leave the screen as an export
+// draws it, with nothing of the frame before.
+TEST_F(CanvasBuffer, ScreenMatchesADirectExportAsTheAxesChange)
+{
+    struct Step {
+        const char* name;
+        std::function<void(UniversalSystemApp&, PlotCanvas&)> change;
+    };
+    const std::vector<Step> steps{
+        {"resonance", [this](UniversalSystemApp&, PlotCanvas&) { choose_mode(resonance); }},
+        {"phase shown", [](UniversalSystemApp& app, PlotCanvas&) { app.set_phase_shown(true); }},
+        {"smaller", [](UniversalSystemApp&, PlotCanvas& canvas) { canvas.resize(canvas.size() - QSize(90, 70)); }},
+        {"zoomed", [](UniversalSystemApp&, PlotCanvas& canvas) { canvas.set_zoom(1.75); }},
+        {"phase hidden", [](UniversalSystemApp& app, PlotCanvas&) { app.set_phase_shown(false); }},
+        {"unzoomed", [](UniversalSystemApp&, PlotCanvas& canvas) { canvas.set_zoom(1.0); }},
+        {"zeta", [](UniversalSystemApp& app, PlotCanvas&) { app.set_slider_value("zeta", 0.05); }},
+        {"larger", [](UniversalSystemApp&, PlotCanvas& canvas) { canvas.resize(canvas.size() + QSize(150, 40)); }},
+        {"zero order", [this](UniversalSystemApp&, PlotCanvas&) { choose_mode(zero_order); }},
+    };
+    PlotCanvas& canvas = *app->plot_canvas();
+    for (const Step& step : steps) {
+        step.change(*app, canvas);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        expect_screen_matches_export(step.name);
     }
 }
 
