@@ -166,6 +166,15 @@ double fitting_zoom(double zoom, QSize canvas, const FrameTexts& texts, double f
     };
     limit(0.5 * canvas.width(), texts.needed.left() + texts.needed.right());
     limit(0.5 * canvas.height(), texts.needed.top() + texts.needed.bottom());
+    // A caption centred on the box reaches the nearer canvas edge first: it fits while it is
+    // no longer than the canvas less the difference between the box's margins on that axis.
+    const QMargins margins = box_margins(canvas, texts.needed);
+    if (texts.x_caption > 0) {
+        limit(canvas.width() - 2 * edge_gap, texts.x_caption + std::abs(margins.left() - margins.right()));
+    }
+    if (texts.y_caption > 0) {
+        limit(canvas.height() - 2 * edge_gap, texts.y_caption + std::abs(margins.top() - margins.bottom()));
+    }
     if (ratio >= 1.0) {
         return zoom;
     }
