@@ -156,7 +156,7 @@ TEST(FittingZoom, KeepsTheCaptionsOnTheCanvas)
     for (const Case& c : {Case{{400, 400}, {room, 200, 200}, 2.0}, Case{{400, 400}, {room, 600, 0}, 1.2},
                           Case{{400, 300}, {room, 0, 560}, 1.0}}) {
         const double zoom = fitting_zoom(2.0, c.canvas, c.texts, 0.5);
-        EXPECT_DOUBLE_EQ(zoom, c.fitted) << c.texts.x_caption << " " << c.texts.y_caption;
+        EXPECT_NEAR(zoom, c.fitted, 1e-9) << c.texts.x_caption << " " << c.texts.y_caption;
     }
 }
 

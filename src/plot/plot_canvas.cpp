@@ -297,7 +297,8 @@ FrameTexts PlotCanvas::frame_texts() const
     if (right_axis_shown) {
         texts.needed.setRight(std::max(texts.needed.right(), right_scale_room(yAxis2)));
     }
-    if (shown.frame) {
+    // Only where texts are drawn alike: the plot's own zoom keeps fitting its margins alone.
+    if (shown.frame && texts_alike) {
         texts.x_caption = caption_length(xAxis);
         texts.y_caption = caption_length(yAxis);
     }
