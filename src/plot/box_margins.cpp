@@ -166,11 +166,28 @@ double fitting_zoom(double zoom, QSize canvas, const FrameTexts& texts, double f
     };
     limit(0.5 * canvas.width(), texts.needed.left() + texts.needed.right());
     limit(0.5 * canvas.height(), texts.needed.top() + texts.needed.bottom());
-    if (ratio >= 1.0) {
+    // Pixel font sizes round: a step below the exact ratio, in twentieths.
+    double fitted = ratio >= 1.0 ? zoom : std::floor(zoom * ratio * 0.97 * 20.0) / 20.0;
+    // A caption is centred on the box, which its margins put off the canvas's centre: it
+    // fits while it is no longer than the canvas less the difference between the margins.
+    const auto captions_fit = [&](double at) {
+        const double share = at / zoom;
+        const auto lopsided = [share](double near_fraction, int near_need, double far_fraction, int far_need) {
+            return std::abs(std::max(near_fraction, near_need * share) - std::max(far_fraction, far_need * share));
+        };
+        const double across = lopsided(margin_left * canvas.width(), texts.needed.left(),
+                                       margin_right * canvas.width(), texts.needed.right());
+        const double down = lopsided(margin_top * canvas.height(), texts.needed.top(),
+                                     margin_bottom * canvas.height(), texts.needed.bottom());
+        return texts.x_caption * share + across <= canvas.width() - 2 * edge_gap &&
+               texts.y_caption * share + down <= canvas.height() - 2 * edge_gap;
+    };
+    if (fitted == zoom && captions_fit(zoom)) {
         return zoom;
     }
-    // Pixel font sizes round: a step below the exact ratio, in twentieths.
-    const double fitted = std::floor(zoom * ratio * 0.97 * 20.0) / 20.0;
+    while (fitted > floor && !captions_fit(fitted / 0.97)) {
+        fitted -= 0.05;
+    }
     return std::clamp(fitted, floor, zoom);
 }
 

@@ -17,6 +17,10 @@ namespace quorvane {
 /// What sits outside the plot box, in pixels at the zoom being drawn.
 struct FrameTexts {
     QMargins needed;  // room for ticks, tick labels, axis captions and the title
+    // The axis captions' lengths: each is centred on its side of the box, which the
+    // margins put off the canvas's centre.
+    int x_caption = 0;
+    int y_caption = 0;
 };
 
 /// Measures the tick labels the axes will show over their current ranges, their captions
@@ -34,7 +38,8 @@ void thin_ticks(QCPAxis* axis, int length);
 [[nodiscard]] QMargins box_margins(QSize canvas, const QMargins& needed);
 
 /// The largest zoom, at most `zoom` and at least `floor`, at which the room measured at
-/// `zoom` leaves the box half the canvas each way.
+/// `zoom` leaves the box half the canvas each way and each axis caption, centred on the box,
+/// inside the canvas.
 [[nodiscard]] double fitting_zoom(double zoom, QSize canvas, const FrameTexts& texts, double floor);
 
 }  // namespace quorvane

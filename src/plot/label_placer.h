@@ -37,6 +37,8 @@ public:
     [[nodiscard]] std::optional<QPointF> place(const QString& text, const QRectF& preferred);
 
     [[nodiscard]] const QRectF& bounds() const { return limits; }
+    /// Everything placed so far, the unnamed rectangles too.
+    [[nodiscard]] const std::vector<QRectF>& taken_extents() const { return taken; }
     [[nodiscard]] const std::vector<Drawn>& drawn() const { return texts; }
     [[nodiscard]] const std::vector<QString>& left_out() const { return omitted; }
 

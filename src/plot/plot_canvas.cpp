@@ -94,6 +94,12 @@ struct LayerDrawing : QCPLayer {
 constexpr auto draw_layer = &LayerDrawing::draw;
 constexpr auto layer_buffer = &LayerDrawing::mPaintBuffer;
 
+// The caption's length along its axis in its font; 0 without one.
+int caption_length(const QCPAxis* axis)
+{
+    return axis->label().isEmpty() ? 0 : QFontMetrics(axis->labelFont()).horizontalAdvance(axis->label());
+}
+
 void style_axis(QCPAxis* axis, bool labelled)
 {
     axis->setVisible(true);
@@ -299,6 +305,11 @@ FrameTexts PlotCanvas::frame_texts() const
     if (right_axis_shown) {
         texts.needed.setRight(std::max(texts.needed.right(), right_scale_room(yAxis2)));
     }
+    // Only where texts are drawn alike: the plot's own zoom keeps fitting its margins alone.
+    if (shown.frame && texts_alike) {
+        texts.x_caption = caption_length(xAxis);
+        texts.y_caption = caption_length(yAxis);
+    }
     return texts;
 }
 
@@ -334,7 +345,8 @@ bool PlotCanvas::fit_frame(QSize size)
     const double scale = zoom_factor / drawn_zoom;
     const auto scaled_up = [scale](int pixels) { return int(std::ceil(pixels * scale)); };
     const FrameTexts asked{QMargins(scaled_up(texts.needed.left()), scaled_up(texts.needed.top()),
-                                    scaled_up(texts.needed.right()), scaled_up(texts.needed.bottom()))};
+                                    scaled_up(texts.needed.right()), scaled_up(texts.needed.bottom())),
+                           scaled_up(texts.x_caption), scaled_up(texts.y_caption)};
     const double zoom = fitting_zoom(zoom_factor, size, asked, std::min(smallest_fitted_zoom, zoom_factor));
     const bool changed = zoom != drawn_zoom;
     if (changed) {
@@ -527,19 +539,28 @@ void PlotCanvas::keep_labels_off_traces()
 void PlotCanvas::squeeze_fixed_texts()
 {
     std::vector<SceneTextItem*> fixed;
+    const QRectF box(axisRect()->rect());
     for (int i = 0; i < itemCount(); ++i) {
         if (auto* text = dynamic_cast<SceneTextItem*>(item(i)); text != nullptr && !text->is_movable()) {
             text->set_squeeze(1.0);
+            if (texts_alike) {
+                // A text in the plane keeps to the box; the title and the like to the canvas.
+                text->set_keep_clear(text->scene_text().coordinates == Coordinates::data ? box : text_bounds());
+            }
             fixed.push_back(text);
         }
     }
-    if (drawn_zoom <= 1.0) {
+    if (drawn_zoom <= 1.0 && !texts_alike) {
         return;
     }
+    const std::vector<QRectF> markers = texts_alike ? marker_squares() : std::vector<QRectF>();
     // Where each caption turned along a line at a data anchor is drawn at `squeeze` (empty:
     // it draws nothing, or is another text).
-    const auto lay_out = [this, &fixed](double squeeze, LabelPlacer& trial) {
-        trial.reset(QRectF(rect()));
+    const auto lay_out = [this, &fixed, &markers](double squeeze, LabelPlacer& trial) {
+        trial.reset(text_bounds());
+        for (const QRectF& square : markers) {
+            trial.add_fixed(QString(), square);
+        }
         std::vector<std::optional<QRectF>> extents;
         for (SceneTextItem* text : fixed) {
             text->set_squeeze(squeeze);
@@ -567,7 +588,7 @@ void PlotCanvas::squeeze_fixed_texts()
             on_curve_at_100.push_back(on_curve(extent));
         }
     }
-    const double floor = 0.75 / drawn_zoom;
+    const double floor = std::min(1.0, 0.75 / drawn_zoom);
     for (double squeeze = 1.0;; squeeze = std::max(floor, squeeze - 0.1)) {
         LabelPlacer trial;
         const std::vector<std::optional<QRectF>> extents = lay_out(squeeze, trial);
@@ -581,21 +602,63 @@ void PlotCanvas::squeeze_fixed_texts()
         for (std::size_t i = 0; i < extents.size() && apart; ++i) {
             apart = on_curve(extents[i]) <= on_curve_at_100[i];
         }
+        // Texts drawn alike: none smaller than the rest to fit, none left on a mark.
+        for (std::size_t i = 0; texts_alike && i < fixed.size() && apart; ++i) {
+            apart = !fixed[i]->fitted_smaller() && !fixed[i]->crowded();
+        }
         if (apart || squeeze <= floor) {
             return;
         }
     }
 }
 
+std::vector<QRectF> PlotCanvas::marker_squares() const
+{
+    std::vector<QRectF> squares;
+    const QRectF box(axisRect()->rect());
+    const auto add = [&](QPointF at, double size) {
+        const QPointF centre(xAxis->coordToPixel(at.x()), yAxis->coordToPixel(at.y()));
+        if (box.contains(centre)) {  // clipped to the box
+            const double half = to_pixels(size, drawn_zoom) / 2.0;
+            squares.emplace_back(centre.x() - half, centre.y() - half, 2.0 * half, 2.0 * half);
+        }
+    };
+    for (const Element& element : shown.elements) {
+        if (const auto* cross = std::get_if<CrossMarker>(&element)) {
+            add(cross->at, cross->size + cross->width);
+        } else if (const auto* point = std::get_if<PointMarker>(&element)) {
+            add(point->at, point->size);
+        }
+    }
+    return squares;
+}
+
+QRectF PlotCanvas::text_bounds() const
+{
+    // Texts drawn alike keep off the focus frame too, drawn over the canvas's edges.
+    const double inset = texts_alike ? std::ceil(focus_width) : 0.0;
+    return QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+}
+
+void PlotCanvas::set_texts_alike(bool on)
+{
+    texts_alike = on;
+}
+
 void PlotCanvas::place_texts()
 {
-    placer.reset(QRectF(rect()));
+    placer.reset(text_bounds());
     if (legend->visible() && legend->itemCount() > 0) {
         placer.add_fixed(QString(), legend->outerRect());
     }
     // The scene's texts and the title at their anchors first, then the added labels, which
     // also keep off the tick labels beside and below the plot box.
     squeeze_fixed_texts();
+    if (texts_alike) {
+        for (const QRectF& square : marker_squares()) {
+            placer.add_fixed(QString(), square);
+        }
+    }
     for (const bool movable : {false, true}) {
         if (movable) {
             keep_labels_off_traces();
@@ -691,6 +754,9 @@ void PlotCanvas::set_focus_frame_width(double pixels)
 {
     if (pixels != focus_width) {
         focus_width = pixels;
+        if (texts_alike) {
+            replot(rpQueuedReplot);  // the texts keep off the frame
+        }
         update();
     }
 }

@@ -62,6 +62,10 @@ public:
     /// want of room.
     [[nodiscard]] const LabelPlacer& text_placement() const { return placer; }
     void set_focus_frame_width(double pixels);
+    /// Draws the scene's texts at one size: where one must shrink to fit the canvas, all
+    /// shrink with it, and each moves off the markers and the texts placed before it. For a
+    /// small canvas of few texts (the pole map); off by default, and taken up by the next render.
+    void set_texts_alike(bool on);
     [[nodiscard]] double focus_frame_width() const { return focus_width; }
 
 signals:
@@ -168,6 +172,11 @@ private:
     double drawn_zoom = 1.0;
     double focus_width = focus_frame;
     bool legend_shrunk = false;
+    bool texts_alike = false;
+    /// The markers' squares (canvas pixels) for texts that keep clear of them.
+    [[nodiscard]] std::vector<QRectF> marker_squares() const;
+    /// Where the scene's texts may go: the canvas, less the focus frame for texts drawn alike.
+    [[nodiscard]] QRectF text_bounds() const;
     bool legend_moves = false;  // it takes the corner where it hides the least
     LabelPlacer placer;
     // The scene texts' layouts, kept from one replot to the next.

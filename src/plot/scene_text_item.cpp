@@ -140,10 +140,21 @@ void SceneTextItem::place(LabelPlacer& placer)
             l = layout();
         }
     }
-    const QRectF drawn = extent_of(l);
+    shrunk_to_fit = font.pixelSize() < own_pixels;
+    no_room = false;
+    QRectF drawn = extent_of(l);
     shift = QPointF();
     left_out = false;
     if (!movable) {
+        if (clear_room) {
+            // Off the marks and the texts before it, to the nearest free place in its room.
+            if (const std::optional<QPointF> found = free_shift(drawn, *clear_room, placer.taken_extents())) {
+                shift = *found;
+                drawn.translate(shift);
+            } else {
+                no_room = true;
+            }
+        }
         placer.add_fixed(text.text, drawn);
     } else if (const std::optional<QPointF> found = placer.place(text.text, drawn)) {
         shift = *found;

@@ -6,6 +6,7 @@
 #include <qcustomplot.h>
 
 #include <memory>
+#include <optional>
 
 namespace quorvane {
 
@@ -32,6 +33,13 @@ public:
     /// A fixed text drawn at this share of its size (1 as given): zoomed in, the canvas draws
     /// its texts smaller where they would otherwise sit on one another.
     void set_squeeze(double share) { squeeze = share; }
+    /// A fixed text that moves off whatever the placer holds already (texts, marks) to the
+    /// nearest free place inside `room`, where its anchor's place is taken.
+    void set_keep_clear(const QRectF& room) { clear_room = room; }
+    /// After place(): drawn smaller than its squeeze to fit the placer's bounds.
+    [[nodiscard]] bool fitted_smaller() const { return shrunk_to_fit; }
+    /// After place(): kept clear but found no free place, so it meets another text or mark.
+    [[nodiscard]] bool crowded() const { return no_room; }
     /// Reports the text to `placer` at the current layout; a movable one takes its answer. A
     /// fixed one too large for the placer's bounds at its anchor is drawn smaller to fit.
     void place(LabelPlacer& placer);
@@ -56,6 +64,9 @@ private:
     double squeeze = 1.0;
     QPointF shift;          // from its anchored place, as placed
     bool left_out = false;  // no room found
+    std::optional<QRectF> clear_room;  // a fixed text kept clear, and where it may go
+    bool shrunk_to_fit = false;
+    bool no_room = false;
 
     struct Layout {
         QPointF anchor;      // pixels

@@ -45,6 +45,8 @@ PoleMapCanvas::PoleMapCanvas(UniversalSystemApp& app, QWidget* parent) : PlotCan
     setAccessibleName(QStringLiteral("Pole map"));
     // Small enough for a 640-pixel-wide window beside the plot; the texts shrink to fit.
     setMinimumSize(200, 200);
+    // Zoomed in on a narrow dock, its few labels shrink together and keep off the poles.
+    set_texts_alike(true);
 }
 
 std::optional<double> PoleMapCanvas::cursor_ratio() const
