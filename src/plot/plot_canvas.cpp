@@ -582,17 +582,18 @@ void PlotCanvas::squeeze_fixed_texts()
                                        [&extent](const QRectF& square) { return extent->intersects(square); });
     };
     std::vector<std::ptrdiff_t> on_curve_at_100;
-    {
-        LabelPlacer trial;
-        for (const std::optional<QRectF>& extent : lay_out(1.0 / drawn_zoom, trial)) {
-            on_curve_at_100.push_back(on_curve(extent));
-        }
+    LabelPlacer at_100;
+    const std::vector<std::optional<QRectF>> extents_at_100 = lay_out(1.0 / drawn_zoom, at_100);
+    for (const std::optional<QRectF>& extent : extents_at_100) {
+        on_curve_at_100.push_back(on_curve(extent));
     }
     const double floor = std::min(1.0, 0.75 / drawn_zoom);
     for (double squeeze = 1.0;; squeeze = std::max(floor, squeeze - 0.1)) {
+        // At 100 % the first try is the layout just made, texts left at its size.
+        const bool made = squeeze == 1.0 / drawn_zoom;
         LabelPlacer trial;
-        const std::vector<std::optional<QRectF>> extents = lay_out(squeeze, trial);
-        const std::vector<LabelPlacer::Drawn>& drawn = trial.drawn();
+        const std::vector<std::optional<QRectF>> extents = made ? extents_at_100 : lay_out(squeeze, trial);
+        const std::vector<LabelPlacer::Drawn>& drawn = made ? at_100.drawn() : trial.drawn();
         bool apart = true;
         for (std::size_t i = 0; i < drawn.size() && apart; ++i) {
             for (std::size_t j = i + 1; j < drawn.size() && apart; ++j) {
@@ -851,7 +852,7 @@ void PlotCanvas::add_path(const QList<QPointF>& points, const QPen& pen, const Q
 
 void PlotCanvas::add_cross(const CrossMarker& marker)
 {
-    QCPGraph* graph = addGraph();
+    auto* graph = new TraceGraph(xAxis, yAxis);
     graph->setLayer(marker_layer);
     graph->setLineStyle(QCPGraph::lsNone);
     QPen pen(marker.colour, to_pixels(marker.width, drawn_zoom));

@@ -226,6 +226,27 @@ void TraceGraph::drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines
     }
 }
 
+void TraceGraph::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& scatters,
+                                 const QCPScatterStyle& style) const
+{
+    if (style.shape() != QCPScatterStyle::ssCross) {
+        QCPGraph::drawScatterPlot(painter, scatters, style);
+        return;
+    }
+    applyScattersAntialiasingHint(painter);
+    style.applyTo(painter, mPen);
+    // As QCPScatterStyle draws a cross: two diagonals through the point, `size` wide.
+    const double w = style.size() / 2.0;
+    for (const QPointF& at : scatters) {
+        for (const std::array<QPointF, 2> stroke : {std::array<QPointF, 2>{at + QPointF(-w, -w), at + QPointF(w, w)},
+                                                    std::array<QPointF, 2>{at + QPointF(-w, w), at + QPointF(w, -w)}}) {
+            if (!stroke_polyline_on_image(*painter, stroke.data(), 2)) {
+                painter->drawLine(QLineF(stroke[0], stroke[1]));
+            }
+        }
+    }
+}
+
 void TraceGraph::drawLegendIcon(QCPPainter* painter, const QRectF& rect) const
 {
     if (!painter->modes().testFlag(QCPPainter::pmVectorized) || lineStyle() == lsNone) {

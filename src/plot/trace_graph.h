@@ -41,6 +41,9 @@ protected:
     void drawLinePlot(QCPPainter* painter, const QVector<QPointF>& lines) const override;
     /// Notes the painter's scale and whether it draws vectors, for getOptimizedLineData().
     void draw(QCPPainter* painter) override;
+    /// Crosses are rasterised straight into the image too, each stroke in one pass.
+    void drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& scatters,
+                         const QCPScatterStyle& style) const override;
     /// On vector painters (SVG, PDF) the legend's line is drawn to the icon's edges: QCPGraph
     /// draws it past them and relies on a clip that SVG output drops.
     void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
