@@ -178,6 +178,13 @@ bool draw_rect_on_image(QPainter& painter, const QRectF& rect, double radius)
 {
     const QPen pen = painter.pen();
     const QBrush brush = painter.brush();
+    // A widget's painter is left to QPainter: on the pole map, after the window left full
+    // screen, label veils written straight into the window's image came out over the labels'
+    // text drawn after them.
+    const int device_type = painter.device() != nullptr ? painter.device()->devType() : QInternal::Widget;
+    if (device_type != QInternal::Image && device_type != QInternal::Pixmap) {
+        return false;
+    }
     const std::optional<RasterTarget> raster = raster_target(painter);
     const bool outlined = pen.style() != Qt::NoPen;
     if (!raster || (outlined && (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern ||

@@ -27,8 +27,8 @@ namespace quorvane {
 
 /// Fills and outlines `rect` (corners rounded by `radius`, 0 for square ones) with the
 /// painter's brush and pen, as QPainter::drawRoundedRect does, straight into the image behind
-/// it. Returns false, drawing nothing, for a pen or brush other than solid or none, or where
-/// stroke_polyline_on_image() would.
+/// it. Returns false, drawing nothing, for a pen or brush other than solid or none, for a
+/// painter on a widget, or where stroke_polyline_on_image() would.
 [[nodiscard]] bool draw_rect_on_image(QPainter& painter, const QRectF& rect, double radius);
 
 /// Where a painter's pixels can be written straight into: the image it draws on (a raster
