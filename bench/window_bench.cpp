@@ -14,7 +14,8 @@
 // step and the redraw), undo_redo/second_order the undo or redo of a slider step,
 // sweep_frame/second_order one frame of a sweep, and gif_export/120_frames the sweep of ζ
 // written as a GIF of 120 frames at 633x719. slider_move_polemap/<mode> is the slider
-// movement with the pole map shown, and pole_drag/<mode> one step of a pole dragged on it.
+// movement with the pole map shown, and pole_drag/<mode> one step of a pole dragged on it
+// (pole_jump/<mode> jumps the pointer anywhere near the pole instead).
 #include "window/app_files.h"
 #include "io/figure_export.h"
 #include "io/scenario.h"
@@ -278,7 +279,7 @@ void cursor_move(benchmark::State& state, Window& window, const BenchedMode& ben
 
 // One step of a pole dragged on the shown pole map, to a point not used before within 40 px
 // of where it was grabbed: the sliders change once, the plot and the map are redrawn.
-void pole_drag(benchmark::State& state, Window& window, const BenchedMode& benched)
+void pole_drag(benchmark::State& state, Window& window, const BenchedMode& benched, bool jumps)
 {
     choose_mode(window.app, benched.mode);
     window.app.set_pole_map_shown(true);
@@ -290,8 +291,15 @@ void pole_drag(benchmark::State& state, Window& window, const BenchedMode& bench
     if (!map.dragging()) {
         state.SkipWithError("no pole was grabbed");
     }
+    // A drag: about 3 px a step around a slow loop beside the pole, its radius growing a
+    // little every step, so never the same point twice. Jumps: anywhere in a 40 px square.
     const auto point = [&](long n) {
-        return grabbed + QPointF(40.0 * fraction(n) - 30.0, 40.0 * fraction(n + 11) - 20.0);
+        if (jumps) {
+            return grabbed + QPointF(40.0 * fraction(n) - 30.0, 40.0 * fraction(n + 11) - 20.0);
+        }
+        const double angle = 0.2 * double(n);
+        const double radius = 12.0 + 6.0 * dragged(n);
+        return grabbed + QPointF(radius * std::cos(angle) - 10.0, radius * std::sin(angle));
     };
     long n = 0;
     for (; n < 3; ++n) {
@@ -561,11 +569,13 @@ int main(int argc, char** argv)
             if (benched.mode == zero_order) {
                 continue;  // no pole to drag
             }
-            auto* drag = benchmark::RegisterBenchmark((std::string("pole_drag/") + benched.name).c_str(), pole_drag,
-                                                      std::ref(window), benched);
-            drag->Unit(benchmark::kMillisecond);
-            if (moves > 0) {
-                drag->Iterations(moves);
+            for (const bool jumps : {false, true}) {
+                const std::string name = std::string(jumps ? "pole_jump/" : "pole_drag/") + benched.name;
+                auto* drag = benchmark::RegisterBenchmark(name.c_str(), pole_drag, std::ref(window), benched, jumps);
+                drag->Unit(benchmark::kMillisecond);
+                if (moves > 0) {
+                    drag->Iterations(moves);
+                }
             }
         }
         for (const BenchedMode& benched : benched_modes) {
