@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plot/readout_places.h"
+
+#include "plot/label_placer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <tuple>
+
+namespace quorvane {
+
+namespace {
+
+constexpr double ring_gap = 4.0;    // between the ring and the readout box
+constexpr double legend_gap = 2.0;  // kept between the readout and the legend
+
+}  // namespace
+
+QRectF place_readout(QPointF ring, double radius, QSizeF size, const QRectF& canvas)
+{
+    // Diagonal to the ring by more than its radius on both axes, so it never covers it.
+    const double gap = radius + ring_gap;
+    double left = ring.x() + gap;
+    if (left + size.width() > canvas.right()) {
+        left = ring.x() - gap - size.width();
+    }
+    double top = ring.y() - gap - size.height();
+    if (top < canvas.top()) {
+        top = ring.y() + gap;
+    }
+    // A canvas too small for the box on either side still keeps it inside.
+    left = std::clamp(left, canvas.left(), std::max(canvas.left(), canvas.right() - size.width()));
+    top = std::clamp(top, canvas.top(), std::max(canvas.top(), canvas.bottom() - size.height()));
+    return {QPointF(left, top), size};
+}
+
+namespace {
+
+// Whether `place` lies `inset` pixels inside the plot box and clear of the legend.
+bool holds(const ReadoutRoom& room, const QRectF& place, double inset)
+{
+    return room.box.adjusted(inset, inset, -inset, -inset).contains(place) &&
+           (room.legend.isEmpty() ||
+            !place.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap).intersects(room.legend));
+}
+
+constexpr std::array<Qt::Alignment::Int, 4> readout_corner_order{
+    Qt::AlignTop | Qt::AlignLeft, Qt::AlignTop | Qt::AlignRight, Qt::AlignBottom | Qt::AlignLeft,
+    Qt::AlignBottom | Qt::AlignRight};
+
+}  // namespace
+
+std::vector<QRectF> marks_of(const ReadoutRoom& room)
+{
+    std::vector<QRectF> marks = room.boxed;
+    marks.push_back(room.title);
+    return marks;
+}
+
+bool clear_corner(const ReadoutRoom& room, QSizeF size, double inset)
+{
+    return std::any_of(readout_corner_order.begin(), readout_corner_order.end(), [&](Qt::Alignment::Int corner) {
+        const QRectF place = corner_rect(room.box, Qt::Alignment(corner), size, inset);
+        return holds(room, place, inset) && !covers_marks(room, place);
+    });
+}
+
+std::vector<QRectF> readout_corners(const ReadoutRoom& room, QSizeF size, double inset)
+{
+    struct Place {
+        QRectF rect;
+        std::size_t boxed = 0;
+        std::size_t texts = 0;
+        std::size_t points = 0;
+    };
+    std::vector<Place> places;
+    for (const Qt::Alignment::Int corner : readout_corner_order) {
+        const QRectF rect = corner_rect(room.box, Qt::Alignment(corner), size, inset);
+        if (size.isEmpty() || !holds(room, rect, inset)) {
+            continue;
+        }
+        Place place{rect};
+        const auto covered = [&rect](const std::vector<QRectF>& texts) {
+            return std::size_t(
+                std::count_if(texts.begin(), texts.end(), [&rect](const QRectF& text) { return rect.intersects(text); }));
+        };
+        place.boxed = covered(room.boxed);
+        place.texts = covered(room.texts);
+        place.points = std::size_t(std::count_if(room.ink.begin(), room.ink.end(),
+                                                  [&rect](const QPointF& p) { return rect.contains(p); }));
+        places.push_back(place);
+    }
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return std::tie(a.boxed, a.texts, a.points) < std::tie(b.boxed, b.texts, b.points);
+    });
+    std::vector<QRectF> rects;
+    for (const Place& place : places) {
+        rects.push_back(place.rect);
+    }
+    return rects;
+}
+
+bool covers_marks(const ReadoutRoom& room, const QRectF& place)
+{
+    const QRectF near = place.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap);
+    return (!room.title.isEmpty() && near.intersects(room.title)) ||
+           std::any_of(room.boxed.begin(), room.boxed.end(), [&near](const QRectF& b) { return near.intersects(b); });
+}
+
+std::vector<QRectF> readout_free_places(const ReadoutRoom& room, QSizeF size, double inset, std::size_t count)
+{
+    if (size.isEmpty() || room.box.isEmpty()) {
+        return {};
+    }
+    const double top = room.canvas.isEmpty() ? room.box.top() : std::min(room.canvas.top(), room.box.top());
+    const QRectF region(QPointF(room.box.left() + inset, top + inset),
+                        QPointF(room.box.right() - inset, room.box.bottom() - inset));
+    if (region.width() < size.width() || region.height() < size.height()) {
+        return {};
+    }
+    // Tried every few pixels; the curve points are counted from sums over cells as wide.
+    constexpr double step = 4.0;
+    const int columns = int(std::ceil(region.width() / step));
+    const int rows = int(std::ceil(region.height() / step));
+    std::vector<int> sums(std::size_t(columns + 1) * std::size_t(rows + 1), 0);
+    const auto at = [columns](int row, int column) { return std::size_t(row) * std::size_t(columns + 1) + std::size_t(column); };
+    for (const QPointF& p : room.ink) {
+        if (region.contains(p)) {
+            const int column = std::min(columns - 1, int((p.x() - region.left()) / step));
+            const int row = std::min(rows - 1, int((p.y() - region.top()) / step));
+            ++sums[at(row + 1, column + 1)];
+        }
+    }
+    for (int row = 1; row <= rows; ++row) {
+        for (int column = 1; column <= columns; ++column) {
+            sums[at(row, column)] += sums[at(row - 1, column)] + sums[at(row, column - 1)] - sums[at(row - 1, column - 1)];
+        }
+    }
+    const auto cell = [step](double offset, int cells) { return std::clamp(int(std::floor(offset / step)), 0, cells); };
+    const auto points_in = [&](const QRectF& rect) {
+        const int left = cell(rect.left() - region.left(), columns);
+        const int right = std::clamp(int(std::ceil((rect.right() - region.left()) / step)), left, columns);
+        const int upper = cell(rect.top() - region.top(), rows);
+        const int lower = std::clamp(int(std::ceil((rect.bottom() - region.top()) / step)), upper, rows);
+        return sums[at(lower, right)] - sums[at(upper, right)] - sums[at(lower, left)] + sums[at(upper, left)];
+    };
+    const auto offsets = [step](double from, double to) {
+        std::vector<double> values;
+        for (double v = from; v < to; v += step) {
+            values.push_back(v);
+        }
+        values.push_back(to);  // flush with the far edge too
+        return values;
+    };
+    struct Place {
+        QRectF rect;
+        std::size_t texts = 0;
+        int points = 0;
+        double distance = 0.0;
+    };
+    std::vector<Place> places;
+    const QPointF upper_left(room.box.left() + inset, room.box.top() + inset);
+    const QPointF upper_right(room.box.right() - inset, room.box.top() + inset);
+    for (const double y : offsets(region.top(), region.bottom() - size.height())) {
+        for (const double x : offsets(region.left(), region.right() - size.width())) {
+            const QRectF rect(QPointF(x, y), size);
+            if (covers_marks(room, rect) ||
+                (!room.legend.isEmpty() &&
+                 rect.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap).intersects(room.legend))) {
+                continue;
+            }
+            Place place{rect};
+            place.texts = std::size_t(std::count_if(room.texts.begin(), room.texts.end(),
+                                                    [&rect](const QRectF& text) { return rect.intersects(text); }));
+            place.points = points_in(rect);
+            place.distance = std::min((rect.topLeft() - upper_left).manhattanLength(),
+                                      (rect.topRight() - upper_right).manhattanLength());
+            places.push_back(place);
+        }
+    }
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return std::tie(a.texts, a.points, a.distance) < std::tie(b.texts, b.points, b.distance);
+    });
+    // A few apart from one another, so that one of them is off the cursor's ring.
+    constexpr double apart = 16.0;
+    std::vector<QRectF> rects;
+    for (const Place& place : places) {
+        if (rects.size() >= count) {
+            break;
+        }
+        if (std::none_of(rects.begin(), rects.end(), [&place](const QRectF& r) {
+                return std::abs(r.left() - place.rect.left()) < apart && std::abs(r.top() - place.rect.top()) < apart;
+            })) {
+            rects.push_back(place.rect);
+        }
+    }
+    return rects;
+}
+
+}  // namespace quorvane
