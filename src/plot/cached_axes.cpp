@@ -99,11 +99,9 @@ void CachedAxes::draw_axes(QCPPainter* painter, bool with_frame_lines)
     }
 }
 
-// In the axes' order, each as its layer would clip and antialias it. With `drawing` false,
-// only whether every line covers whole pixels.
-bool CachedAxes::frame_lines(QCPPainter* painter, bool drawing) const
+// In the axes' order, each as its layer would clip and antialias it.
+void CachedAxes::draw_frame_lines(QCPPainter* painter) const
 {
-    bool whole = true;
     for (const QCPAxis* axis : mParentPlot->axisRect()->axes()) {
         if (!axis->visible()) {
             continue;
@@ -113,18 +111,52 @@ bool CachedAxes::frame_lines(QCPPainter* painter, bool drawing) const
         painter->setAntialiasing(mParentPlot->antialiasedElements().testFlag(QCP::aeAxes));
         painter->setPen(axis->basePen());
         const QLineF line = frame_line(*axis);
-        whole = whole && (drawing ? stroke_aligned_line_on_image(*painter, line)
-                                  : aligned_line_pixels(*painter, line).has_value());
+        if (!stroke_aligned_line_on_image(*painter, line)) {
+            painter->drawLine(line);
+        }
         painter->restore();
     }
-    return whole;
+}
+
+// Antialiased, a line is drawn half a pixel down and right of its coordinates; a hairline
+// is one device pixel wide.
+bool CachedAxes::frame_lines_whole(double pixel_ratio) const
+{
+    if (!mParentPlot->antialiasedElements().testFlag(QCP::aeAxes)) {
+        return false;
+    }
+    const auto whole = [](double value) { return std::abs(value - std::round(value)) < 1e-9; };
+    for (const QCPAxis* axis : mParentPlot->axisRect()->axes()) {
+        if (!axis->visible()) {
+            continue;
+        }
+        const QPen pen = axis->basePen();
+        if (pen.style() != Qt::SolidLine || pen.color().alpha() != 255 ||
+            (pen.capStyle() != Qt::SquareCap && pen.capStyle() != Qt::FlatCap)) {
+            return false;
+        }
+        const double width = pen.isCosmetic() || pen.widthF() == 0.0 ? 1.0 : pen.widthF() * pixel_ratio;
+        const double cap = pen.capStyle() == Qt::SquareCap ? 0.5 * width : 0.0;
+        const QLineF line = frame_line(*axis);
+        const bool horizontal = line.y1() == line.y2();
+        const double across = ((horizontal ? line.y1() : line.x1()) + 0.5) * pixel_ratio;
+        const double from = (std::min(horizontal ? line.x1() : line.y1(), horizontal ? line.x2() : line.y2()) + 0.5) * pixel_ratio;
+        const double to = (std::max(horizontal ? line.x1() : line.y1(), horizontal ? line.x2() : line.y2()) + 0.5) * pixel_ratio;
+        if (!whole(across - 0.5 * width) || !whole(across + 0.5 * width) || !whole(from - cap) || !whole(to + cap)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void CachedAxes::draw(QCPPainter* painter)
 {
     // Exports at other scales, and a ratio that would place the picture off the pixel grid,
-    // draw the axes themselves.
-    if (!draws_kept_pictures(painter)) {
+    // draw the axes themselves. So do frame lines that only partly cover their pixels
+    // (zoomed, or a hairline at a ratio of 2): the tick marks show through them inside the
+    // plot box, which the picture leaves to the curves.
+    const double ratio = painter->device()->devicePixelRatioF();
+    if (!draws_kept_pictures(painter) || !frame_lines_whole(ratio)) {
         draw_axes(painter, true);
         return;
     }
@@ -132,10 +164,6 @@ void CachedAxes::draw(QCPPainter* painter)
     if (look.box.isEmpty()) {
         return;  // a canvas not laid out yet has no box to draw around
     }
-    // Frame lines that only partly cover their pixels (zoomed, or a hairline at a ratio of 2)
-    // let the tick marks show through inside the plot box, which the picture leaves to the
-    // curves: there the axes are drawn over a picture of what lies beneath them.
-    look.axes_kept = frame_lines(painter, false);
     if (picture.isNull() || !(look == cached)) {
         // Opaque, on the background it covers, so that drawing it is a plain copy.
         picture = QImage(look.size * look.pixel_ratio, QImage::Format_RGB32);
@@ -145,9 +173,7 @@ void CachedAxes::draw(QCPPainter* painter)
         // The grid's lines reach past the box's edge where they are antialiased; the axes
         // are drawn over them.
         (grid_layer->*draw_layer)(&picture_painter);
-        if (look.axes_kept) {
-            draw_axes(&picture_painter, false);
-        }
+        draw_axes(&picture_painter, false);
         cached = std::move(look);
     }
     // Everything outside where the curves may be drawn (a layer clips them to the plot box
@@ -172,16 +198,13 @@ void CachedAxes::draw(QCPPainter* painter)
         }
     }
     painter->restore();
-    if (cached.axes_kept) {
-        frame_lines(painter, true);
-    } else {
-        draw_axes(painter, true);
-    }
+    draw_frame_lines(painter);
 }
 
 bool CachedAxes::covers_canvas(double pixel_ratio) const
 {
-    return pixel_ratio == std::round(pixel_ratio) && !mParentPlot->axisRect()->rect().isEmpty();
+    return pixel_ratio == std::round(pixel_ratio) && !mParentPlot->axisRect()->rect().isEmpty() &&
+           frame_lines_whole(pixel_ratio);
 }
 
 }  // namespace quorvane

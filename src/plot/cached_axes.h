@@ -14,8 +14,7 @@ namespace quorvane {
 /// marks, tick labels and captions was a tenth of its cost. The picture holds everything
 /// outside the plot box (the background, the grid's antialiased ends, the axes); the frame
 /// lines, which lie on the box's edge and cover the curves there, are drawn anew on top.
-/// Where they would not cover whole pixels, the axes are drawn as before, over a picture of
-/// the background and the grid's ends.
+/// Where they would not cover whole pixels, the axes are drawn as before.
 class CachedAxes : public QCPLayerable {
 public:
     /// Takes over the axes of `plot` (they keep their settings on a layer that is never drawn)
@@ -53,7 +52,6 @@ private:
         double pixel_ratio = 1.0;
         bool antialiased = true;
         QCP::PlottingHints hints;  // cached labels are drawn from pictures of their own
-        bool axes_kept = true;     // in the picture; otherwise drawn over it
         std::vector<AxisLook> axes;
         bool operator==(const Look&) const = default;
     };
@@ -61,7 +59,9 @@ private:
     [[nodiscard]] Look current_look(const QCPPainter* painter) const;
     /// Draws the axes as their own layer would, with or without their frame lines.
     void draw_axes(QCPPainter* painter, bool with_frame_lines);
-    bool frame_lines(QCPPainter* painter, bool drawing) const;
+    void draw_frame_lines(QCPPainter* painter) const;
+    /// Whether the frame lines cover whole device pixels at `pixel_ratio`.
+    [[nodiscard]] bool frame_lines_whole(double pixel_ratio) const;
 
     QCPLayer* settings_layer = nullptr;  // where the axes are, hidden
     QCPLayer* grid_layer = nullptr;      // drawn beneath the axes in the picture

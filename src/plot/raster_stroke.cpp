@@ -286,6 +286,9 @@ bool fill_rect_on_image(QPainter& painter, const QRectF& rect, const QColor& col
     return true;
 }
 
+namespace {
+
+// The device pixels a horizontal or vertical line fills whole (clipped), if it does.
 std::optional<QRect> aligned_line_pixels(QPainter& painter, const QLineF& line)
 {
     const QPen pen = painter.pen();
@@ -312,6 +315,8 @@ std::optional<QRect> aligned_line_pixels(QPainter& painter, const QLineF& line)
                  QPoint(int(std::round(outline.right())) - 1, int(std::round(outline.bottom())) - 1)) &
            target->clip;
 }
+
+}  // namespace
 
 bool stroke_aligned_line_on_image(QPainter& painter, const QLineF& line)
 {

@@ -55,7 +55,6 @@ struct RasterTarget {
 /// on whole device pixels: there QPainter covers each of them fully. Returns false, drawing
 /// nothing, elsewhere, or where raster_target() finds no image.
 [[nodiscard]] bool stroke_aligned_line_on_image(QPainter& painter, const QLineF& line);
-/// The device pixels stroke_aligned_line_on_image() would fill (clipped), if it can.
-[[nodiscard]] std::optional<QRect> aligned_line_pixels(QPainter& painter, const QLineF& line);
+
 
 }  // namespace quorvane
