@@ -529,14 +529,22 @@ void PlotCanvas::keep_labels_off_traces()
     if (shown_overlay.texts.empty()) {
         return;
     }
-    for (const QRectF& square : curve_squares()) {
+    for (const QRectF& square : placed_curve_squares()) {
         placer.add_fixed(QString(), square);
     }
 }
 
+const std::vector<QRectF>& PlotCanvas::placed_curve_squares()
+{
+    if (!placing_curves) {
+        placing_curves = curve_squares();
+    }
+    return *placing_curves;
+}
+
 // Zoomed in, the texts at fixed anchors grow while their anchors keep their distances: where
 // two would meet, all are drawn smaller together, down to three quarters of their 100 % size.
-void PlotCanvas::squeeze_fixed_texts()
+void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
 {
     std::vector<SceneTextItem*> fixed;
     const QRectF box(axisRect()->rect());
@@ -553,7 +561,6 @@ void PlotCanvas::squeeze_fixed_texts()
     if (drawn_zoom <= 1.0 && !texts_alike) {
         return;
     }
-    const std::vector<QRectF> markers = texts_alike ? marker_squares() : std::vector<QRectF>();
     // Where each caption turned along a line at a data anchor is drawn at `squeeze` (empty:
     // it draws nothing, or is another text).
     const auto lay_out = [this, &fixed, &markers](double squeeze, LabelPlacer& trial) {
@@ -575,7 +582,7 @@ void PlotCanvas::squeeze_fixed_texts()
     };
     // Such a caption that grows over more of the curves than it covers at 100 % (the settling
     // time's beside the rising curves) counts as meeting another text.
-    const std::vector<QRectF> squares = curve_squares();
+    const std::vector<QRectF>& squares = placed_curve_squares();
     const auto on_curve = [&squares](const std::optional<QRectF>& extent) {
         return !extent ? std::ptrdiff_t(0)
                        : std::count_if(squares.begin(), squares.end(),
@@ -654,11 +661,12 @@ void PlotCanvas::place_texts()
     }
     // The scene's texts and the title at their anchors first, then the added labels, which
     // also keep off the tick labels beside and below the plot box.
-    squeeze_fixed_texts();
-    if (texts_alike) {
-        for (const QRectF& square : marker_squares()) {
-            placer.add_fixed(QString(), square);
-        }
+    // The curves as squares are made once for this placement, where first needed.
+    placing_curves.reset();
+    const std::vector<QRectF> markers = texts_alike ? marker_squares() : std::vector<QRectF>();
+    squeeze_fixed_texts(markers);
+    for (const QRectF& square : markers) {
+        placer.add_fixed(QString(), square);
     }
     for (const bool movable : {false, true}) {
         if (movable) {

@@ -124,10 +124,14 @@ private:
     [[nodiscard]] std::size_t backdrop_size();
     /// Sizes of the axes and the legend that are not part of a scene.
     void apply_zoom_to_frame();
-    void squeeze_fixed_texts();
+    /// `markers` are the marks texts drawn alike keep off (empty otherwise).
+    void squeeze_fixed_texts(const std::vector<QRectF>& markers);
     void keep_labels_off_traces();
     /// The curves drawn, the pinned ones too, as small squares along them (canvas pixels).
     [[nodiscard]] std::vector<QRectF> curve_squares() const;
+    /// curve_squares(), made once per placement of the texts.
+    const std::vector<QRectF>& placed_curve_squares();
+    std::optional<std::vector<QRectF>> placing_curves;
     void size_legend(double zoom);
     /// With curves or marks added, draws the legend smaller where it would cover too much of
     /// the plot box.
