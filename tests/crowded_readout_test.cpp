@@ -29,6 +29,7 @@ struct CrowdedView {
     double zoom = 1.0;
     QSize window{1100, 800};
     bool presentation = false;
+    bool pole_map = true;
 };
 
 void PrintTo(const CrowdedView& c, std::ostream* out)
@@ -39,6 +40,9 @@ void PrintTo(const CrowdedView& c, std::ostream* out)
 // The damping badge with three pins and the characteristics, the pole map narrowing the plot;
 // the failure badge in resonance, likewise narrowed and zoomed.
 const std::vector<CrowdedView> crowded_views{
+    // Without the map every corner at 100 % holds a text or the legend: the readout goes
+    // where it covers none, not over the settling time's caption.
+    {"ThreePinsWithoutTheMap", second_order, {{"zeta", 0.4}}, {0.1, 0.7, 1.6}, 1.0, {1100, 800}, false, false},
     {"ThreePinsBesideTheMap", second_order, {{"zeta", 0.4}}, {0.1, 0.7, 1.6}},
     {"ThreePinsBesideTheMapAt250", second_order, {{"zeta", 0.4}}, {0.1, 0.7, 1.6}, 2.5, {1024, 768}},
     {"ThreePinsPresentingAt250", second_order, {{"zeta", 0.4}}, {0.1, 0.7, 1.6}, 2.5, {1024, 768}, true},
@@ -65,7 +69,7 @@ struct CrowdedReadout : AppFixture, ::testing::WithParamInterface<CrowdedView> {
         }
         app->set_slider_values(c.values);
         app->set_characteristics_shown(true);
-        app->set_pole_map_shown(true);
+        app->set_pole_map_shown(c.pole_map);
         if (c.presentation) {
             app->view_actions()->set_presentation(true);
         }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace quorvane {
 
@@ -329,7 +330,10 @@ const CursorOverlay::Places& CursorOverlay::places() const
         Places places;
         places.size = readout_size;
         for (const QRectF& corner : readout_corners(*room(), readout_size, padding)) {
-            (covers_marks(*room(), corner) ? places.rest : places.clean).push_back(corner);
+            (covers_marks(*room(), corner) ? places.rest
+             : covers_text(*room(), corner) ? places.over_texts
+                                            : places.clean)
+                .push_back(corner);
         }
         places_kept = std::move(places);
     }
@@ -435,17 +439,30 @@ CursorGeometry CursorOverlay::geometry() const
             }
             return std::nullopt;
         };
-        // A corner clear of the badges and the title, else a place elsewhere clear of them,
-        // off the ring where one is; then a corner over the fewest of them.
+        // A corner clear of every text, else a place elsewhere clear of them, then a corner
+        // clear of the badges and the title, else a place elsewhere clear of those, off the
+        // ring where one is; then a corner over the fewest of them.
         readout = pick(places.clean, true);
         if (!readout) {
             if (!places.free) {
                 places_kept->free = readout_free_places(*room, readout_size, padding);
             }
+            std::vector<QRectF> clear_of_texts;
+            std::copy_if(places.free->begin(), places.free->end(), std::back_inserter(clear_of_texts),
+                         [room](const QRectF& place) { return !covers_text(*room, place); });
+            readout = pick(clear_of_texts, true);
+        }
+        if (!readout) {
+            readout = pick(places.over_texts, true);
+        }
+        if (!readout) {
             readout = pick(*places.free, true);
         }
         if (!readout) {
             readout = pick(places.clean, false);
+        }
+        if (!readout) {
+            readout = pick(places.over_texts, false);
         }
         if (!readout) {
             readout = pick(*places.free, false);

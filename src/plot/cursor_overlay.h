@@ -172,7 +172,8 @@ private:
     // corners will not do), and the other corners.
     struct Places {
         QSizeF size;
-        std::vector<QRectF> clean;
+        std::vector<QRectF> clean;       // corners clear of every text
+        std::vector<QRectF> over_texts;  // corners over a text, clear of the badges and the title
         std::optional<std::vector<QRectF>> free;
         std::vector<QRectF> rest;
     };

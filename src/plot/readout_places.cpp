@@ -58,6 +58,11 @@ std::vector<QRectF> marks_of(const ReadoutRoom& room)
     return marks;
 }
 
+bool covers_text(const ReadoutRoom& room, const QRectF& place)
+{
+    return std::any_of(room.texts.begin(), room.texts.end(), [&place](const QRectF& text) { return text.intersects(place); });
+}
+
 bool clear_corner(const ReadoutRoom& room, QSizeF size, double inset)
 {
     return std::any_of(readout_corner_order.begin(), readout_corner_order.end(), [&](Qt::Alignment::Int corner) {

@@ -40,6 +40,9 @@ struct ReadoutRoom {
 /// the legend, the badges and the title.
 [[nodiscard]] bool clear_corner(const ReadoutRoom& room, QSizeF size, double inset);
 
+/// Whether `place` covers any of the texts of `room`.
+[[nodiscard]] bool covers_text(const ReadoutRoom& room, const QRectF& place);
+
 /// Whether `place` covers a badge or the title of `room`, or comes within a couple of
 /// pixels of one.
 [[nodiscard]] bool covers_marks(const ReadoutRoom& room, const QRectF& place);
