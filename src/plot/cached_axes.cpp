@@ -70,6 +70,7 @@ CachedAxes::Look CachedAxes::current_look(const QCPPainter* painter) const
     look.pixel_ratio = painter->device()->devicePixelRatioF();
     look.antialiased = painter->antialiasing();
     look.hints = mParentPlot->plottingHints();
+    look.frame_whole = frame_lines_whole(look.pixel_ratio);
     for (const QCPAxis* axis : mParentPlot->axisRect()->axes()) {
         look.axes.push_back({axis->visible(), axis->offset(), axis->range(), axis->tickVector(),
                              axis->tickVectorLabels(), axis->label(), axis->labelFont(), axis->tickLabelFont(),
@@ -149,14 +150,46 @@ bool CachedAxes::frame_lines_whole(double pixel_ratio) const
     return true;
 }
 
+void CachedAxes::make_edges(const QRect& box)
+{
+    double reach = 0.0;  // logical pixels from a frame line's middle, cap included
+    for (const QCPAxis* axis : mParentPlot->axisRect()->axes()) {
+        for (const QPen& pen : {axis->basePen(), axis->tickPen()}) {
+            const double width = pen.isCosmetic() || pen.widthF() == 0.0 ? 1.0 : pen.widthF();
+            reach = std::max(reach, pen.capStyle() == Qt::FlatCap ? 0.5 * width : width);
+        }
+    }
+    const int depth = int(std::ceil(reach)) + 2;
+    const int top_depth = std::min(depth, box.height());
+    const int bottom_depth = std::min(depth, box.height() - top_depth);
+    const int side_height = box.height() - top_depth - bottom_depth;
+    const std::array<QRect, 4> areas{
+        QRect(box.left(), box.top(), box.width(), top_depth),
+        QRect(box.left(), box.bottom() + 1 - bottom_depth, box.width(), bottom_depth),
+        QRect(box.left(), box.top() + top_depth, std::min(depth, box.width()), side_height),
+        QRect(std::max(box.left(), box.right() + 1 - depth), box.top() + top_depth,
+              std::min(depth, box.width() - std::min(depth, box.width())), side_height)};
+    edges.clear();
+    for (const QRect& area : areas) {
+        if (area.isEmpty()) {
+            continue;
+        }
+        QImage image(area.size() * cached.pixel_ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(cached.pixel_ratio);
+        image.fill(Qt::transparent);
+        QCPPainter edge_painter(&image);
+        edge_painter.translate(-area.topLeft());
+        edge_painter.setAntialiasing(cached.antialiased);
+        draw_axes(&edge_painter, true);
+        edges.push_back({area.topLeft(), std::move(image)});
+    }
+}
+
 void CachedAxes::draw(QCPPainter* painter)
 {
     // Exports at other scales, and a ratio that would place the picture off the pixel grid,
-    // draw the axes themselves. So do frame lines that only partly cover their pixels
-    // (zoomed, or a hairline at a ratio of 2): the tick marks show through them inside the
-    // plot box, which the picture leaves to the curves.
-    const double ratio = painter->device()->devicePixelRatioF();
-    if (!draws_kept_pictures(painter) || !frame_lines_whole(ratio)) {
+    // draw the axes themselves.
+    if (!draws_kept_pictures(painter)) {
         draw_axes(painter, true);
         return;
     }
@@ -164,23 +197,33 @@ void CachedAxes::draw(QCPPainter* painter)
     if (look.box.isEmpty()) {
         return;  // a canvas not laid out yet has no box to draw around
     }
+    // Everything outside where the curves may be drawn (a layer clips them to the plot box
+    // moved one pixel up); there the grid's picture lies beneath them.
+    const QRect box = look.box.adjusted(0, -1, 0, 0);
     if (picture.isNull() || !(look == cached)) {
+        cached = std::move(look);
         // Opaque, on the background it covers, so that drawing it is a plain copy.
-        picture = QImage(look.size * look.pixel_ratio, QImage::Format_RGB32);
-        picture.setDevicePixelRatio(look.pixel_ratio);
+        picture = QImage(cached.size * cached.pixel_ratio, QImage::Format_RGB32);
+        picture.setDevicePixelRatio(cached.pixel_ratio);
         picture.fill(background);
         QCPPainter picture_painter(&picture);
         // The grid's lines reach past the box's edge where they are antialiased; the axes
         // are drawn over them.
         (grid_layer->*draw_layer)(&picture_painter);
-        draw_axes(&picture_painter, false);
-        cached = std::move(look);
+        // The axes' clip is set under the half-pixel shift of their layer's antialiasing.
+        picture_painter.setAntialiasing(cached.antialiased);
+        draw_axes(&picture_painter, !cached.frame_whole);
+        picture_painter.end();
+        // Frame lines that only partly cover their pixels show the curves and the tick
+        // marks through them: inside the box they are blended from strips of their own.
+        if (cached.frame_whole) {
+            edges.clear();
+        } else {
+            make_edges(box);
+        }
     }
-    // Everything outside where the curves may be drawn (a layer clips them to the plot box
-    // moved one pixel up); there the grid's picture lies beneath them. This also covers what
-    // the canvas's buffer held before, which is therefore not cleared. QCPPainter shifts by
-    // half a pixel while antialiasing, which a copy must not.
-    const QRect box = cached.box.adjusted(0, -1, 0, 0);
+    // This also covers what the canvas's buffer held before, which is therefore not cleared.
+    // QCPPainter shifts by half a pixel while antialiasing, which a copy must not.
     const int width = cached.size.width();
     const int height = cached.size.height();
     const std::array<QRect, 4> bands{QRect(0, 0, width, box.top()),
@@ -197,14 +240,18 @@ void CachedAxes::draw(QCPPainter* painter)
             painter->drawImage(QRectF(band), picture, source);
         }
     }
+    for (const Edge& edge : edges) {
+        painter->drawImage(edge.origin, edge.image);
+    }
     painter->restore();
-    draw_frame_lines(painter);
+    if (edges.empty()) {
+        draw_frame_lines(painter);
+    }
 }
 
 bool CachedAxes::covers_canvas(double pixel_ratio) const
 {
-    return pixel_ratio == std::round(pixel_ratio) && !mParentPlot->axisRect()->rect().isEmpty() &&
-           frame_lines_whole(pixel_ratio);
+    return pixel_ratio == std::round(pixel_ratio) && !mParentPlot->axisRect()->rect().isEmpty();
 }
 
 }  // namespace quorvane

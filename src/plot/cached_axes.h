@@ -13,8 +13,9 @@ namespace quorvane {
 /// A slider move changes none of these in most modes, yet laying out and drawing the tick
 /// marks, tick labels and captions was a tenth of its cost. The picture holds everything
 /// outside the plot box (the background, the grid's antialiased ends, the axes); the frame
-/// lines, which lie on the box's edge and cover the curves there, are drawn anew on top.
-/// Where they would not cover whole pixels, the axes are drawn as before.
+/// lines, which lie on the box's edge and cover the curves there, are drawn anew on top:
+/// filled as whole pixels where they cover them, else (zoomed, a hairline at a ratio of 2)
+/// blended from kept strips of the axes drawn alone along the box's inner edges.
 class CachedAxes : public QCPLayerable {
 public:
     /// Takes over the axes of `plot` (they keep their settings on a layer that is never drawn)
@@ -52,6 +53,7 @@ private:
         double pixel_ratio = 1.0;
         bool antialiased = true;
         QCP::PlottingHints hints;  // cached labels are drawn from pictures of their own
+        bool frame_whole = true;
         std::vector<AxisLook> axes;
         bool operator==(const Look&) const = default;
     };
@@ -62,12 +64,21 @@ private:
     void draw_frame_lines(QCPPainter* painter) const;
     /// Whether the frame lines cover whole device pixels at `pixel_ratio`.
     [[nodiscard]] bool frame_lines_whole(double pixel_ratio) const;
+    /// The axes drawn alone on transparent strips along the inner edges of `box`, as wide
+    /// as the frame lines and tick marks reach into it.
+    void make_edges(const QRect& box);
+
+    struct Edge {
+        QPoint origin;  // logical pixels
+        QImage image;
+    };
 
     QCPLayer* settings_layer = nullptr;  // where the axes are, hidden
     QCPLayer* grid_layer = nullptr;      // drawn beneath the axes in the picture
     QColor background;
     Look cached;
     QImage picture;
+    std::vector<Edge> edges;  // empty while the frame lines cover whole pixels
 };
 
 }  // namespace quorvane
