@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace quorvane {
 
@@ -11,10 +12,27 @@ namespace {
 // Between two labels, and between a label and the canvas edge.
 constexpr double gap = 2.0;
 
+// A rectangle's edges in order, to check it against thousands of others a redraw as
+// QRectF::intersects does: an empty rectangle meets nothing, touching edges do not meet.
+struct Edges {
+    double left, right, top, bottom;
+    explicit Edges(const QRectF& r)
+        : left(std::min(r.left(), r.right())), right(std::max(r.left(), r.right())),
+          top(std::min(r.top(), r.bottom())), bottom(std::max(r.top(), r.bottom()))
+    {
+    }
+    [[nodiscard]] bool meets(const QRectF& other) const
+    {
+        const Edges o(other);
+        return left != right && top != bottom && o.left != o.right && o.top != o.bottom && left < o.right &&
+               o.left < right && top < o.bottom && o.top < bottom;
+    }
+};
+
 bool clear_of(const QRectF& rect, const std::vector<QRectF>& taken)
 {
-    const QRectF padded = rect.adjusted(-gap, -gap, gap, gap);
-    return std::none_of(taken.begin(), taken.end(), [&padded](const QRectF& other) { return padded.intersects(other); });
+    const Edges padded(rect.adjusted(-gap, -gap, gap, gap));
+    return std::none_of(taken.begin(), taken.end(), [&padded](const QRectF& other) { return padded.meets(other); });
 }
 
 }  // namespace
@@ -27,18 +45,25 @@ std::optional<QPointF> free_shift(const QRectF& preferred, const QRectF& bounds,
     // Up and down by whole and half heights first, then sideways by half and whole widths.
     constexpr std::array<double, 9> rows{0.0, -1.0, 1.0, -0.5, 0.5, -2.0, 2.0, -3.0, 3.0};
     constexpr std::array<double, 5> columns{0.0, -0.5, 0.5, -1.0, 1.0};
-    std::vector<QPointF> shifts;
+    std::array<QPointF, rows.size() * columns.size()> shifts;
+    std::size_t count = 0;
     for (double column : columns) {
         for (double row : rows) {
-            shifts.emplace_back(column * w, row * h);
+            shifts[count++] = QPointF(column * w, row * h);
         }
     }
     std::stable_sort(shifts.begin(), shifts.end(), [](const QPointF& a, const QPointF& b) {
         return a.x() * a.x() + a.y() * a.y() < b.x() * b.x() + b.y() * b.y();
     });
+    // Only what lies within reach of some shift can stand in the way: a crowded plot holds
+    // hundreds of taken places (the curves as squares among them).
+    const Edges reach(preferred.adjusted(-w - gap, -3.0 * h - gap, w + gap, 3.0 * h + gap));
+    std::vector<QRectF> near;
+    std::copy_if(taken.begin(), taken.end(), std::back_inserter(near),
+                 [&reach](const QRectF& other) { return reach.meets(other); });
     for (const QPointF& shift : shifts) {
         const QRectF moved = preferred.translated(shift);
-        if (inside.contains(moved) && clear_of(moved, taken)) {
+        if (inside.contains(moved) && clear_of(moved, near)) {
             return shift;
         }
     }
@@ -63,7 +88,8 @@ void LabelPlacer::add_fixed(const QString& text, const QRectF& extent)
 
 bool LabelPlacer::meets_taken(const QRectF& extent) const
 {
-    return std::any_of(taken.begin(), taken.end(), [&extent](const QRectF& t) { return t.intersects(extent); });
+    const Edges edges(extent);
+    return std::any_of(taken.begin(), taken.end(), [&edges](const QRectF& t) { return edges.meets(t); });
 }
 
 std::optional<QPointF> LabelPlacer::place(const QString& text, const QRectF& preferred)
