@@ -239,8 +239,15 @@ void blend_pixels(QImage& image, const QRect& pixels, QRgb premultiplied)
         t &= 0x00ff00ff00ff00ffULL;
         return QRgb(t | (t >> 24));
     };
+    // Rows by stride: a vertical line is hundreds of rows of one pixel.
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        auto* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        if (keep == 0) {
+            std::fill(row + pixels.left(), row + pixels.right() + 1, premultiplied);
+            continue;
+        }
         for (int x = pixels.left(); x <= pixels.right(); ++x) {
             row[x] = premultiplied + scaled(row[x]);
         }
