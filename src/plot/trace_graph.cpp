@@ -96,10 +96,12 @@ std::vector<int> vertices_to_keep(const std::vector<QPointF>& polyline, double t
     return kept;
 }
 
-std::vector<int> column_extremes(const std::vector<QPointF>& polyline, double column_width)
+namespace {
+
+// column_extremes() over the vertices `pixel_at(0 .. count - 1)`, made as they are walked.
+template <typename PixelAt>
+std::vector<int> extremes_by_column(int count, const PixelAt& pixel_at, double column_width)
 {
-    const int count = int(polyline.size());
-    const QPointF* points = polyline.data();
     std::vector<int> kept;
     kept.reserve(std::size_t(std::min(count, 4096)));
     // The run's first, lowest, highest and last vertex, in index order, each once.
@@ -114,31 +116,29 @@ std::vector<int> column_extremes(const std::vector<QPointF>& polyline, double co
     };
     int i = 0;
     while (i < count) {
-        const double x = points[i].x();
-        const double y = points[i].y();
-        if (!std::isfinite(x) || !std::isfinite(y)) {
+        const QPointF p = pixel_at(i);
+        if (!finite(p)) {
             kept.push_back(i++);
             continue;
         }
         const int first = i;
         int lowest = i;
         int highest = i;
-        double low_y = y;
-        double high_y = y;
+        double low_y = p.y();
+        double high_y = p.y();
         // The run's column, [left, right): compared, not divided, for each vertex.
-        const double left = std::floor(x / column_width) * column_width;
+        const double left = std::floor(p.x() / column_width) * column_width;
         const double right = left + column_width;
         for (++i; i < count; ++i) {
-            const double xi = points[i].x();
-            const double yi = points[i].y();
-            if (!(xi >= left && xi < right && std::isfinite(yi))) {
+            const QPointF pi = pixel_at(i);
+            if (!(pi.x() >= left && pi.x() < right && std::isfinite(pi.y()))) {
                 break;
             }
-            if (yi < low_y) {
-                low_y = yi;
+            if (pi.y() < low_y) {
+                low_y = pi.y();
                 lowest = i;
-            } else if (yi > high_y) {
-                high_y = yi;
+            } else if (pi.y() > high_y) {
+                high_y = pi.y();
                 highest = i;
             }
         }
@@ -147,22 +147,38 @@ std::vector<int> column_extremes(const std::vector<QPointF>& polyline, double co
     return kept;
 }
 
-std::vector<int> vertices_to_draw(const std::vector<QPointF>& polyline, double tolerance, double column_width)
+// vertices_to_draw() over the vertices `pixel_at(0 .. count - 1)`.
+template <typename PixelAt>
+std::vector<int> draw_vertices(int count, const PixelAt& pixel_at, double tolerance, double column_width)
 {
-    if (!(column_width > 0.0)) {
-        return vertices_to_keep(polyline, tolerance);
-    }
-    const std::vector<int> extremes = column_extremes(polyline, column_width);
+    const std::vector<int> extremes = extremes_by_column(count, pixel_at, column_width);
     std::vector<QPointF> reduced;
     reduced.reserve(extremes.size());
     for (int index : extremes) {
-        reduced.push_back(polyline[std::size_t(index)]);
+        reduced.push_back(pixel_at(index));
     }
     std::vector<int> kept = vertices_to_keep(reduced, tolerance);
     for (int& index : kept) {
         index = extremes[std::size_t(index)];
     }
     return kept;
+}
+
+}  // namespace
+
+std::vector<int> column_extremes(const std::vector<QPointF>& polyline, double column_width)
+{
+    return extremes_by_column(int(polyline.size()), [&polyline](int i) { return polyline[std::size_t(i)]; },
+                              column_width);
+}
+
+std::vector<int> vertices_to_draw(const std::vector<QPointF>& polyline, double tolerance, double column_width)
+{
+    if (!(column_width > 0.0)) {
+        return vertices_to_keep(polyline, tolerance);
+    }
+    return draw_vertices(int(polyline.size()), [&polyline](int i) { return polyline[std::size_t(i)]; }, tolerance,
+                         column_width);
 }
 
 TraceGraph::TraceGraph(QCPAxis* key_axis, QCPAxis* value_axis) : QCPGraph(key_axis, value_axis)
@@ -177,30 +193,45 @@ void TraceGraph::getOptimizedLineData(QVector<QCPGraphData>* line_data,
     if (line_data == nullptr || mKeyAxis.isNull() || mValueAxis.isNull()) {
         return;
     }
-    std::vector<QPointF> pixels;
-    pixels.reserve(std::size_t(end - begin));
     const QCPAxis* key_axis = mKeyAxis.data();
     const QCPAxis* value_axis = mValueAxis.data();
-    if (key_axis->scaleType() == QCPAxis::stLinear && value_axis->scaleType() == QCPAxis::stLinear &&
+    // Vector output can be enlarged at will: only the tolerance applies there.
+    const double scale = device_scale > 0.0 ? device_scale : mParentPlot->bufferDevicePixelRatio();
+    const double column_width = device_scale > 0.0 ? 1.0 / device_scale : 0.0;
+    const double tolerance = tolerance_in_device_pixels / scale;
+    const int count = int(end - begin);
+    std::vector<int> kept;
+    if (count > 0 && key_axis->scaleType() == QCPAxis::stLinear && value_axis->scaleType() == QCPAxis::stLinear &&
         key_axis->orientation() == Qt::Horizontal) {
-        // Linear axes map by one multiply-add each (only which vertices to keep depends on it).
+        // Linear axes map by one multiply-add each (only which vertices to keep depends on
+        // it), made while the columns are walked: the samples are never stored as pixels.
         const double x0 = key_axis->coordToPixel(0.0);
         const double dx = key_axis->coordToPixel(1.0) - x0;
         const double y0 = value_axis->coordToPixel(0.0);
         const double dy = value_axis->coordToPixel(1.0) - y0;
-        for (auto it = begin; it != end; ++it) {
-            pixels.emplace_back(x0 + dx * it->key, y0 + dy * it->value);
+        const QCPGraphData* data = &*begin;
+        const auto pixel_at = [&](int i) { return QPointF(x0 + dx * data[i].key, y0 + dy * data[i].value); };
+        if (column_width > 0.0) {
+            kept = draw_vertices(count, pixel_at, tolerance, column_width);
+        } else {
+            std::vector<QPointF> pixels;
+            pixels.reserve(std::size_t(count));
+            for (int i = 0; i < count; ++i) {
+                pixels.push_back(pixel_at(i));
+            }
+            kept = vertices_to_keep(pixels, tolerance);
         }
     } else {
+        std::vector<QPointF> pixels;
+        pixels.reserve(std::size_t(count));
         for (auto it = begin; it != end; ++it) {
             pixels.push_back(coordsToPixels(it->key, it->value));
         }
+        kept = vertices_to_draw(pixels, tolerance, column_width);
     }
-    // Vector output can be enlarged at will: only the tolerance applies there.
-    const double scale = device_scale > 0.0 ? device_scale : mParentPlot->bufferDevicePixelRatio();
-    const double column_width = device_scale > 0.0 ? 1.0 / device_scale : 0.0;
     line_data->clear();
-    for (int index : vertices_to_draw(pixels, tolerance_in_device_pixels / scale, column_width)) {
+    line_data->reserve(qsizetype(kept.size()));
+    for (int index : kept) {
         line_data->append(*(begin + index));
     }
 }
