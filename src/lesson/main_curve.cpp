@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lesson/main_curve.h"
 
+#include <algorithm>
+
 #include "models/response_models.h"
 #include "lesson/mode_catalogue.h"
 
@@ -12,6 +14,17 @@ constexpr Eigen::Index time_samples = 10000;
 constexpr Eigen::Index ratio_samples = 2000;
 
 }  // namespace
+
+QList<QPointF> sample_points(const Eigen::ArrayXd& x, const Eigen::ArrayXd& y)
+{
+    // Filled in place: appending checks the capacity at each of thousands of points.
+    QList<QPointF> points(qsizetype(std::min(x.size(), y.size())));
+    QPointF* out = points.data();
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        out[i] = QPointF(x[i], y[i]);
+    }
+    return points;
+}
 
 Eigen::ArrayXd x_samples(const QString& mode_name, double x_limit)
 {

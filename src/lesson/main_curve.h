@@ -6,6 +6,8 @@
 #include "lesson/views.h"
 
 #include <Eigen/Core>
+#include <QList>
+#include <QPointF>
 #include <QString>
 
 namespace quorvane {
@@ -15,6 +17,9 @@ struct CurveSamples {
     Eigen::ArrayXd x;
     Eigen::ArrayXd y;
 };
+
+/// The points (x[i], y[i]) of a trace, over the samples both have.
+[[nodiscard]] QList<QPointF> sample_points(const Eigen::ArrayXd& x, const Eigen::ArrayXd& y);
 
 /// The x samples a mode plots up to `x_limit`: 10,000 times, or 2,000 frequency ratios.
 [[nodiscard]] Eigen::ArrayXd x_samples(const QString& mode_name, double x_limit);

@@ -2,6 +2,7 @@
 #include "lesson/redraw_cycle.h"
 
 #include "models/response_models.h"
+#include "lesson/main_curve.h"
 #include "lesson/mode_catalogue.h"
 #include "lesson/number_format.h"
 
@@ -20,12 +21,8 @@ void draw_time_domain_elements(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y,
         scene.elements.emplace_back(Trace{{{0.0, K}, {t_last, K}}, colours::red, LineStyle::dashed, 1.5, 0.6,
                                           QStringLiteral("Target (K=") + fixed(K, 1) + QStringLiteral(")")});
     }
-    Trace output{{}, colours::blue, LineStyle::solid, 2.5, 1.0, QStringLiteral("Output y(t)")};
-    output.points.reserve(t.size());
-    for (Eigen::Index i = 0; i < t.size(); ++i) {
-        output.points.append({t[i], y[i]});
-    }
-    scene.elements.emplace_back(std::move(output));
+    scene.elements.emplace_back(
+        Trace{sample_points(t, y), colours::blue, LineStyle::solid, 2.5, 1.0, QStringLiteral("Output y(t)")});
     scene.x_label = QStringLiteral("Time (s)");
     scene.y_label = QStringLiteral("Amplitude");
 }
@@ -37,12 +34,8 @@ const QColor envelope_colour{0x4D, 0x4D, 0x4D};
 void draw_phase(const Eigen::ArrayXd& r, const Eigen::ArrayXd& phase, double y_limit, PlotScene& scene)
 {
     const auto to_left_axis = [y_limit](double degrees) { return y_limit * (1.0 + degrees / 180.0); };
-    Trace trace{{}, phase_colour, LineStyle::dashed, 2.0, 1.0, QStringLiteral("Phase φ (°)")};
-    trace.points.reserve(r.size());
-    for (Eigen::Index i = 0; i < r.size(); ++i) {
-        trace.points.append({r[i], to_left_axis(phase[i])});
-    }
-    scene.elements.emplace_back(std::move(trace));
+    scene.elements.emplace_back(Trace{sample_points(r, y_limit * (1.0 + phase / 180.0)), phase_colour,
+                                      LineStyle::dashed, 2.0, 1.0, QStringLiteral("Phase φ (°)")});
     scene.elements.emplace_back(PointMarker{{1.0, to_left_axis(-90.0)}, phase_colour, 7.0, {}});
     Text mark;
     mark.anchor = {1.0, to_left_axis(-90.0)};
@@ -62,13 +55,9 @@ void draw_envelope(const Eigen::ArrayXd& t, double K, double omega_n, double zet
     }
     const Eigen::ArrayXd reach = (-zeta * omega_n * t).exp() / std::sqrt(1.0 - zeta * zeta);
     for (const double sign : {1.0, -1.0}) {
-        Trace bound{{}, envelope_colour, LineStyle::dotted, 1.5, 0.9,
-                    sign > 0.0 ? QStringLiteral("Envelope") : QString()};
-        bound.points.reserve(t.size());
-        for (Eigen::Index i = 0; i < t.size(); ++i) {
-            bound.points.append({t[i], K * (1.0 + sign * reach[i])});
-        }
-        scene.elements.emplace_back(std::move(bound));
+        scene.elements.emplace_back(Trace{sample_points(t, K * (1.0 + sign * reach)), envelope_colour,
+                                          LineStyle::dotted, 1.5, 0.9,
+                                          sign > 0.0 ? QStringLiteral("Envelope") : QString()});
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "models/response_models.h"
 #include "models/step_characteristics.h"
+#include "lesson/main_curve.h"
 #include "lesson/number_format.h"
 #include "lesson/views.h"
 
@@ -40,12 +41,8 @@ TimeDomainResult resonance_view(const SliderValues& values, const Eigen::ArrayXd
     const double r_peak = peak ? peak->ratio : 0.0;
     const double v_peak = peak ? peak->magnification : K;
 
-    Trace magnitude{{}, colours::magenta, LineStyle::solid, 2.5, 1.0, QStringLiteral("Magnitude Ratio")};
-    magnitude.points.reserve(r.size());
-    for (Eigen::Index i = 0; i < r.size(); ++i) {
-        magnitude.points.append({r[i], y[i]});
-    }
-    scene.elements.emplace_back(std::move(magnitude));
+    scene.elements.emplace_back(
+        Trace{sample_points(r, y), colours::magenta, LineStyle::solid, 2.5, 1.0, QStringLiteral("Magnitude Ratio")});
 
     if (r_peak > 0.0) {
         scene.elements.emplace_back(PointMarker{{r_peak, v_peak}, colours::red, 8.0, QStringLiteral("Resonance Peak")});
