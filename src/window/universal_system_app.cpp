@@ -5,6 +5,7 @@
 
 #include "io/scenario.h"
 #include "window/cached_text_label.h"
+#include "window/caption_label.h"
 #include "window/characteristics_block.h"
 #include "window/wrap_to_pane.h"
 #include "plot/plot_canvas.h"
@@ -222,9 +223,9 @@ QVBoxLayout* UniversalSystemApp::add_panel_row(int vertical_margin)
 void UniversalSystemApp::add_heading(const QString& text)
 {
     QVBoxLayout* row = add_panel_row(5);
-    auto* heading = new QLabel(text, row->parentWidget());
+    // Word-wrapped: a narrow pane wraps it rather than cut it.
+    auto* heading = new CaptionLabel(text, row->parentWidget());
     heading->setFont(sans_font(10, false, true));
-    heading->setWordWrap(true);  // a narrow pane wraps it rather than cut it
     row->addWidget(heading);
 }
 
@@ -234,8 +235,7 @@ void UniversalSystemApp::create_slider(const QString& label, const QString& key,
     QVBoxLayout* layout = add_panel_row(8);
     QWidget* block = layout->parentWidget();
 
-    auto* caption = new QLabel(label, block);
-    caption->setWordWrap(true);
+    auto* caption = new CaptionLabel(label, block);
     caption->setFont(sans_font(11));
     layout->addWidget(caption);
 
