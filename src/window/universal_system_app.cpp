@@ -272,6 +272,9 @@ void UniversalSystemApp::on_mode_change(const QString& mode)
 {
     canvas->hide_cursor();
     clear_sliders();
+    // The rows are made while the panel is hidden and shown with it at the end: shown one by
+    // one, each would lay out the whole window again.
+    slider_frame->hide();
     // Pins hold the old mode's parameters; the sliders reset, and so do they.
     pins.clear();
     curve_commands.clear->setEnabled(false);
@@ -295,6 +298,7 @@ void UniversalSystemApp::on_mode_change(const QString& mode)
     update_plot();
     restore_tab_order();
     scale_fonts(controls_container, panel_scale);
+    slider_frame->show();
 }
 
 void UniversalSystemApp::set_panel_scale(double factor)
