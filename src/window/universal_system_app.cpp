@@ -377,7 +377,13 @@ void UniversalSystemApp::update_plot()
         return;
     }
     const SliderValues values = slider_values();
-    std::optional<Redraw> redraw = compose_plot(system_mode, values, extras);
+    // The plot is a function of the mode, the values and the extras: drawn again from the same
+    // ones (a mode change draws twice, pins and characteristics change none of them) it is
+    // the last one's.
+    const bool same_plot = composed && composed->mode == system_mode && composed->values == values &&
+                           composed->extras.phase == extras.phase && composed->extras.envelope == extras.envelope;
+    std::optional<Redraw> redraw =
+        same_plot ? std::optional<Redraw>(Redraw{scene, info_var, curve}) : compose_plot(system_mode, values, extras);
     if (!redraw) {
         return;
     }
@@ -411,6 +417,7 @@ void UniversalSystemApp::update_plot()
     info_wrap->fit();
     scene = std::move(redraw->scene);
     curve = std::move(redraw->curve);
+    composed = ComposedFrom{system_mode, values, extras};
     ++redraws;
     if (pole_dock != nullptr) {
         pole_dock->redraw_if_shown();
