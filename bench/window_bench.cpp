@@ -6,7 +6,8 @@
 // scenarios as files (export_png, export_svg, export_csv, scenario_open). With
 // `--pixel-ratio=N` (N > 1) only the slider movements run, on a
 // screen of that device pixel ratio, named hidpi_slider/<mode>. With `--moves=N` each slider
-// benchmark makes exactly N movements (the same ones on every run, for a profiler to compare);
+// benchmark makes exactly N movements (the same ones on every run, for a profiler to compare),
+// and each mode_change/<mode> N changes;
 // the movements are the steps of a drag across the slider's range, and slider_jump_polemap/<mode>
 // jumps instead, the pole map's worst case.
 // slider_move_cursor/<mode> is the slider movement with a data cursor shown, and
@@ -331,12 +332,19 @@ void slider_move_zoomed(benchmark::State& state, Window& window, const BenchedMo
     settle();
 }
 
+// One measured mode change, out of line for a profiler as measured_move is
+// (--toggle-collect='*measured_mode_change*').
+[[gnu::noinline]] void measured_mode_change(UniversalSystemApp& app, const QString& mode)
+{
+    choose_mode(app, mode);
+    settle();
+}
+
 // Choosing a mode: the panel is rebuilt, the plot redrawn, the window laid out and painted.
 void mode_change(benchmark::State& state, Window& window, const BenchedMode& benched)
 {
     for (auto _ : state) {
-        choose_mode(window.app, benched.mode);
-        settle();
+        measured_mode_change(window.app, benched.mode);
     }
 }
 
@@ -584,9 +592,12 @@ int main(int argc, char** argv)
                 ->Unit(benchmark::kMillisecond);
         }
         for (const BenchedMode& benched : benched_modes) {
-            benchmark::RegisterBenchmark((std::string("mode_change/") + benched.name).c_str(), mode_change,
-                                         std::ref(window), benched)
-                ->Unit(benchmark::kMillisecond);
+            auto* change = benchmark::RegisterBenchmark((std::string("mode_change/") + benched.name).c_str(),
+                                                        mode_change, std::ref(window), benched);
+            change->Unit(benchmark::kMillisecond);
+            if (moves > 0) {
+                change->Iterations(moves);
+            }
         }
     }
     if (pixel_ratio == 1.0) {

@@ -5,6 +5,7 @@
 
 #include "io/scenario.h"
 #include "window/cached_text_label.h"
+#include "window/caption_label.h"
 #include "window/characteristics_block.h"
 #include "window/wrap_to_pane.h"
 #include "plot/plot_canvas.h"
@@ -222,9 +223,9 @@ QVBoxLayout* UniversalSystemApp::add_panel_row(int vertical_margin)
 void UniversalSystemApp::add_heading(const QString& text)
 {
     QVBoxLayout* row = add_panel_row(5);
-    auto* heading = new QLabel(text, row->parentWidget());
+    // Word-wrapped: a narrow pane wraps it rather than cut it.
+    auto* heading = new CaptionLabel(text, row->parentWidget());
     heading->setFont(sans_font(10, false, true));
-    heading->setWordWrap(true);  // a narrow pane wraps it rather than cut it
     row->addWidget(heading);
 }
 
@@ -234,8 +235,7 @@ void UniversalSystemApp::create_slider(const QString& label, const QString& key,
     QVBoxLayout* layout = add_panel_row(8);
     QWidget* block = layout->parentWidget();
 
-    auto* caption = new QLabel(label, block);
-    caption->setWordWrap(true);
+    auto* caption = new CaptionLabel(label, block);
     caption->setFont(sans_font(11));
     layout->addWidget(caption);
 
@@ -272,6 +272,9 @@ void UniversalSystemApp::on_mode_change(const QString& mode)
 {
     canvas->hide_cursor();
     clear_sliders();
+    // The rows are made while the panel is hidden and shown with it at the end: shown one by
+    // one, each would lay out the whole window again.
+    slider_frame->hide();
     // Pins hold the old mode's parameters; the sliders reset, and so do they.
     pins.clear();
     curve_commands.clear->setEnabled(false);
@@ -295,6 +298,7 @@ void UniversalSystemApp::on_mode_change(const QString& mode)
     update_plot();
     restore_tab_order();
     scale_fonts(controls_container, panel_scale);
+    slider_frame->show();
 }
 
 void UniversalSystemApp::set_panel_scale(double factor)
@@ -373,7 +377,13 @@ void UniversalSystemApp::update_plot()
         return;
     }
     const SliderValues values = slider_values();
-    std::optional<Redraw> redraw = compose_plot(system_mode, values, extras);
+    // The plot is a function of the mode, the values and the extras: drawn again from the same
+    // ones (a mode change draws twice, pins and characteristics change none of them) it is
+    // the last one's.
+    const bool same_plot = composed && composed->mode == system_mode && composed->values == values &&
+                           composed->extras.phase == extras.phase && composed->extras.envelope == extras.envelope;
+    std::optional<Redraw> redraw =
+        same_plot ? std::optional<Redraw>(Redraw{scene, info_var, curve}) : compose_plot(system_mode, values, extras);
     if (!redraw) {
         return;
     }
@@ -407,6 +417,7 @@ void UniversalSystemApp::update_plot()
     info_wrap->fit();
     scene = std::move(redraw->scene);
     curve = std::move(redraw->curve);
+    composed = ComposedFrom{system_mode, values, extras};
     ++redraws;
     if (pole_dock != nullptr) {
         pole_dock->redraw_if_shown();

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -167,6 +168,13 @@ private:
     std::map<QString, DoubleSlider*> sliders;
     PlotScene scene;
     CurveSamples curve;
+    // What the last complete redraw composed its scene, curve and information from.
+    struct ComposedFrom {
+        QString mode;
+        SliderValues values;
+        PlotExtras extras;
+    };
+    std::optional<ComposedFrom> composed;
     int redraws = 0;
     PinnedCurves pins;
     // The pins' curves for the cursor's readout, and the pins' traces they were made with.
