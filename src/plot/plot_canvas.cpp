@@ -24,6 +24,8 @@ constexpr double title_size = 12.0;
 constexpr double title_pad = 6.0;  // between the title and the top of the plot box
 // Texts never shrink below this zoom to fit a small canvas.
 constexpr double smallest_fitted_zoom = 0.5;
+// Zoomed in, texts drawn smaller to keep apart never go below this share of their 100 % size.
+constexpr double smallest_squeeze = 0.75;
 constexpr double label_size = 10.0;
 const QColor grid_colour{0xB0, 0xB0, 0xB0};
 constexpr double grid_width = 0.8;
@@ -272,10 +274,17 @@ void PlotCanvas::fit_legend(bool crowded)
     const auto room = [&box](QSize size) {
         return std::min({1.0, 0.5 * box.width() / size.width(), 0.45 * box.height() / size.height()});
     };
-    const double ratio = room(wanted);
-    // Zoomed in, it is never drawn smaller than at 100 %.
-    const double smallest = drawn_zoom > 1.0 ? 1.0 : smallest_fitted_zoom;
+    // Zoomed or presenting, never smaller than the scene's own texts may be drawn to fit
+    // (three quarters of their 100 % size), nor than the zoom drawn where that is smaller.
+    const double readable = zoom_factor > 1.0 ? std::min(drawn_zoom, smallest_squeeze) : smallest_fitted_zoom;
+    // Zoomed in, it keeps its 100 % size while half the box holds it.
+    const double smallest = drawn_zoom > 1.0 ? 1.0 : readable;
     constexpr double step = 0.05;
+    const double inset = 2.0 * legend_inset();
+    const auto inside = [&box, inset](QSize size) {
+        return size.width() <= box.width() - inset && size.height() <= box.height() - inset;
+    };
+    const double ratio = room(wanted);
     double zoom = std::max(smallest, std::floor(drawn_zoom * ratio / step) * step);
     if (ratio >= 1.0 || zoom >= drawn_zoom) {
         return;
@@ -291,6 +300,11 @@ void PlotCanvas::fit_legend(bool crowded)
             break;
         }
         zoom += step;
+    }
+    // Where even that runs out of the box, smaller still, down to the readable size.
+    while (zoom - step > readable - 1e-9 && !inside(legend->minimumOuterSizeHint())) {
+        zoom -= step;
+        size_legend(zoom);
     }
 }
 
@@ -313,6 +327,11 @@ FrameTexts PlotCanvas::frame_texts() const
     return texts;
 }
 
+int PlotCanvas::frame_kept_clear() const
+{
+    return zoom_factor != 1.0 || focus_width > focus_frame ? int(std::ceil(focus_width)) : 0;
+}
+
 FrameFit::Inputs PlotCanvas::frame_fit_inputs(QSize size) const
 {
     FrameFit::Inputs in;
@@ -327,6 +346,7 @@ FrameFit::Inputs PlotCanvas::frame_fit_inputs(QSize size) const
     in.label_font = xAxis->labelFont();
     in.titled = !shown.title.isEmpty();
     in.right = shown.right_axis;
+    in.frame = frame_kept_clear();
     in.x_ticks = xAxis->ticker()->tickCount();
     in.y_ticks = yAxis->ticker()->tickCount();
     return in;
@@ -367,8 +387,13 @@ bool PlotCanvas::fit_frame(QSize size)
 void PlotCanvas::resizeEvent(QResizeEvent* event)
 {
     const bool rezoomed = fit_frame(event->size());
-    // Where the legend hides the least depends on the box's shape and where the texts go.
+    // Where the legend hides the least depends on the box's shape and where the texts go;
+    // how small it is drawn, on the box's size (leaving full screen shrinks it at once).
     if (legend_moves && !rezoomed && !event->size().isEmpty()) {
+        // Figures laid out off screen (the command line's) keep the legend as first fitted.
+        if (!window()->testAttribute(Qt::WA_DontShowOnScreen)) {
+            fit_legend(true);
+        }
         axisRect()->insetLayout()->setInsetAlignment(0, legend_corner());
     }
     QCustomPlot::resizeEvent(event);
@@ -532,6 +557,23 @@ void PlotCanvas::keep_labels_off_traces()
     for (const QRectF& square : placed_curve_squares()) {
         placer.add_fixed(QString(), square);
     }
+    // Zoomed in, off the upright lines too (the settling time's), which grow through them.
+    if (drawn_zoom <= 1.0) {
+        return;
+    }
+    const QRectF box(axisRect()->rect());
+    for (const Element& element : shown.elements) {
+        if (const auto* line = std::get_if<VerticalSegment>(&element)) {
+            const double x = xAxis->coordToPixel(line->x);
+            const double half = to_pixels(line->width, drawn_zoom) / 2.0 + 1.0;
+            const double top = yAxis->coordToPixel(std::max(line->y_from, line->y_to));
+            const double bottom = yAxis->coordToPixel(std::min(line->y_from, line->y_to));
+            const QRectF drawn = QRectF(QPointF(x - half, top), QPointF(x + half, bottom)).intersected(box);
+            if (!drawn.isEmpty()) {
+                placer.add_fixed(QString(), drawn);
+            }
+        }
+    }
 }
 
 const std::vector<QRectF>& PlotCanvas::placed_curve_squares()
@@ -551,9 +593,24 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
     for (int i = 0; i < itemCount(); ++i) {
         if (auto* text = dynamic_cast<SceneTextItem*>(item(i)); text != nullptr && !text->is_movable()) {
             text->set_squeeze(1.0);
+            const Text& own = text->scene_text();
             if (texts_alike) {
-                // A text in the plane keeps to the box; the title and the like to the canvas.
-                text->set_keep_clear(text->scene_text().coordinates == Coordinates::data ? box : text_bounds());
+                // A text in the plane keeps to the box; the title and the like to the canvas;
+                // one on a tinted region (the unstable half-plane) to that region, drawn
+                // smaller where it is wider.
+                const std::optional<QRectF> tint = own.coordinates == Coordinates::data && !own.box
+                                                       ? tinted_room(own.anchor)
+                                                       : std::nullopt;
+                if (tint) {
+                    // Less the gap the placer keeps from a room's edges.
+                    constexpr double gap = 2.0;
+                    text->set_fit_room(tint->adjusted(gap, gap, -gap, -gap));
+                }
+                text->set_keep_clear(tint ? *tint : own.coordinates == Coordinates::data ? box : text_bounds());
+            } else if (drawn_zoom > 1.0 && own.coordinates == Coordinates::data && own.rotation == 0.0 && !own.box &&
+                       box.contains(QPointF(xAxis->coordToPixel(own.anchor.x()), yAxis->coordToPixel(own.anchor.y())))) {
+                // Zoomed in, a text in the plane stays in it rather than run over an axis.
+                text->set_keep_clear(box);
             }
             fixed.push_back(text);
         }
@@ -594,7 +651,7 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
     for (const std::optional<QRectF>& extent : extents_at_100) {
         on_curve_at_100.push_back(on_curve(extent));
     }
-    const double floor = std::min(1.0, 0.75 / drawn_zoom);
+    const double floor = std::min(1.0, smallest_squeeze / drawn_zoom);
     for (double squeeze = 1.0;; squeeze = std::max(floor, squeeze - 0.1)) {
         // At 100 % the first try is the layout just made, texts left at its size.
         const bool made = squeeze == 1.0 / drawn_zoom;
@@ -610,14 +667,34 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
         for (std::size_t i = 0; i < extents.size() && apart; ++i) {
             apart = on_curve(extents[i]) <= on_curve_at_100[i];
         }
-        // Texts drawn alike: none smaller than the rest to fit, none left on a mark.
+        // Texts drawn alike: none smaller than the rest to fit, none left on a mark (one
+        // fitted to its tinted region is smaller on its own).
         for (std::size_t i = 0; texts_alike && i < fixed.size() && apart; ++i) {
-            apart = !fixed[i]->fitted_smaller() && !fixed[i]->crowded();
+            apart = (fixed[i]->has_fit_room() || !fixed[i]->fitted_smaller()) && !fixed[i]->crowded();
         }
         if (apart || squeeze <= floor) {
             return;
         }
     }
+}
+
+std::optional<QRectF> PlotCanvas::tinted_room(QPointF anchor) const
+{
+    for (const Element& element : shown.elements) {
+        const auto* region = std::get_if<FilledRegion>(&element);
+        if (region == nullptr || !QPolygonF(region->corners).containsPoint(anchor, Qt::OddEvenFill)) {
+            continue;
+        }
+        QPolygonF pixels;
+        for (const QPointF& corner : region->corners) {
+            pixels << QPointF(xAxis->coordToPixel(corner.x()), yAxis->coordToPixel(corner.y()));
+        }
+        const QRectF room = pixels.boundingRect().intersected(QRectF(axisRect()->rect()));
+        if (!room.isEmpty()) {
+            return room;
+        }
+    }
+    return std::nullopt;
 }
 
 std::vector<QRectF> PlotCanvas::marker_squares() const
@@ -676,6 +753,10 @@ void PlotCanvas::place_texts()
             placer.add_fixed(QString(), QRectF(canvas.topLeft(), QPointF(box.left(), canvas.bottom())));
             placer.add_fixed(QString(), QRectF(QPointF(canvas.left(), box.bottom()), canvas.bottomRight()));
             placer.add_fixed(QString(), QRectF(QPointF(box.right(), canvas.top()), canvas.bottomRight()));
+            if (drawn_zoom > 1.0) {
+                // Zoomed in, nor over the title in the band above the box.
+                placer.add_fixed(QString(), QRectF(canvas.topLeft(), QPointF(canvas.right(), box.top())));
+            }
         }
         for (int i = 0; i < itemCount(); ++i) {
             if (auto* text = dynamic_cast<SceneTextItem*>(item(i)); text != nullptr && text->is_movable() == movable) {
@@ -987,6 +1068,18 @@ std::vector<QPointF> PlotCanvas::curve_points(const std::function<QPointF(QPoint
 }
 
 Qt::Alignment PlotCanvas::legend_corner()
+{
+    const Qt::Alignment corner = least_ink_legend_corner();
+    // Wider than the box even at its smallest: along the right edge it runs over the tick
+    // labels on the left rather than off the canvas.
+    const double box_width = width() - axisRect()->margins().left() - axisRect()->margins().right();
+    if (legend->minimumOuterSizeHint().width() > box_width - 2.0 * legend_inset()) {
+        return (corner & Qt::AlignVertical_Mask) | Qt::AlignRight;
+    }
+    return corner;
+}
+
+Qt::Alignment PlotCanvas::least_ink_legend_corner()
 {
     const PlotScene& scene = shown;
     const QRectF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF());

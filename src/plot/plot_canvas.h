@@ -141,9 +141,12 @@ private:
     [[nodiscard]] FrameFit::Inputs frame_fit_inputs(QSize size) const;
     FrameFits frame_fits;
     [[nodiscard]] FrameTexts frame_texts() const;
+    /// Pixels the texts around the box keep from the canvas's edges for the focus frame.
+    [[nodiscard]] int frame_kept_clear() const;
     /// The plot box corner where the legend covers the fewest curve points and texts' anchors,
     /// of those where it hides no text (of all four when it would hide one in each).
     [[nodiscard]] Qt::Alignment legend_corner();
+    [[nodiscard]] Qt::Alignment least_ink_legend_corner();
     /// How far the legend sits in from the plot box's edges.
     [[nodiscard]] double legend_inset() const;
     /// Points along the scene's traces and the traces beneath, as `pixel` maps them.
@@ -177,6 +180,8 @@ private:
     double focus_width = focus_frame;
     bool legend_shrunk = false;
     bool texts_alike = false;
+    /// The plot box's part of the first filled region holding `anchor` (canvas pixels).
+    [[nodiscard]] std::optional<QRectF> tinted_room(QPointF anchor) const;
     /// The markers' squares (canvas pixels) for texts that keep clear of them.
     [[nodiscard]] std::vector<QRectF> marker_squares() const;
     /// Where the scene's texts may go: the canvas, less the focus frame for texts drawn alike.

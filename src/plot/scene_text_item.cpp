@@ -131,10 +131,15 @@ void SceneTextItem::place(LabelPlacer& placer)
     if (!movable) {
         // A boxed text placed on the plot box (the badge) stays inside it, zoomed in or in a
         // box narrowed by a dock.
-        const bool in_box = text.box && text.coordinates == Coordinates::box_fraction;
+        // A boxed text in the plane (the failure warning) too, unless kept clear elsewhere.
+        const bool in_box = text.box && (text.coordinates == Coordinates::box_fraction || !clear_room);
         const QRectF room = in_box ? placer.bounds().intersected(QRectF(mParentPlot->axisRect()->rect()))
                                    : placer.bounds();
-        const double scale = fitting_scale(extent_of(l), l.anchor, room);
+        double scale = fitting_scale(extent_of(l), l.anchor, room);
+        if (fit_room) {
+            const QRectF extent = extent_of(l);
+            scale = std::min({scale, fit_room->width() / extent.width(), fit_room->height() / extent.height()});
+        }
         if (scale < 1.0) {
             font.setPixelSize(std::max(int(std::floor(own_pixels * scale)), 1));
             l = layout();

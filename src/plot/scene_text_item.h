@@ -36,6 +36,9 @@ public:
     /// A fixed text that moves off whatever the placer holds already (texts, marks) to the
     /// nearest free place inside `room`, where its anchor's place is taken.
     void set_keep_clear(const QRectF& room) { clear_room = room; }
+    /// A fixed text drawn smaller where it is larger than `room` (a tinted region it names).
+    void set_fit_room(const QRectF& room) { fit_room = room; }
+    [[nodiscard]] bool has_fit_room() const { return fit_room.has_value(); }
     /// After place(): drawn smaller than its squeeze to fit the placer's bounds.
     [[nodiscard]] bool fitted_smaller() const { return shrunk_to_fit; }
     /// After place(): kept clear but found no free place, so it meets another text or mark.
@@ -65,6 +68,7 @@ private:
     QPointF shift;          // from its anchored place, as placed
     bool left_out = false;  // no room found
     std::optional<QRectF> clear_room;  // a fixed text kept clear, and where it may go
+    std::optional<QRectF> fit_room;    // a fixed text no larger than this
     bool shrunk_to_fit = false;
     bool no_room = false;
 
