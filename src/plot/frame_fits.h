@@ -27,7 +27,6 @@ struct FrameFit {
         std::optional<RightAxis> right;
         QFont tick_font, label_font;
         bool titled = false;
-        int frame = 0;  // kept clear at the canvas's edges
         int x_ticks = 0;  // the tickers' counts before the fit: they are what it measures
         int y_ticks = 0;
         bool operator==(const Inputs&) const = default;

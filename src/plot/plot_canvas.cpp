@@ -327,11 +327,6 @@ FrameTexts PlotCanvas::frame_texts() const
     return texts;
 }
 
-int PlotCanvas::frame_kept_clear() const
-{
-    return zoom_factor != 1.0 || focus_width > focus_frame ? int(std::ceil(focus_width)) : 0;
-}
-
 FrameFit::Inputs PlotCanvas::frame_fit_inputs(QSize size) const
 {
     FrameFit::Inputs in;
@@ -346,7 +341,6 @@ FrameFit::Inputs PlotCanvas::frame_fit_inputs(QSize size) const
     in.label_font = xAxis->labelFont();
     in.titled = !shown.title.isEmpty();
     in.right = shown.right_axis;
-    in.frame = frame_kept_clear();
     in.x_ticks = xAxis->ticker()->tickCount();
     in.y_ticks = yAxis->ticker()->tickCount();
     return in;

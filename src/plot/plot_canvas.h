@@ -141,8 +141,6 @@ private:
     [[nodiscard]] FrameFit::Inputs frame_fit_inputs(QSize size) const;
     FrameFits frame_fits;
     [[nodiscard]] FrameTexts frame_texts() const;
-    /// Pixels the texts around the box keep from the canvas's edges for the focus frame.
-    [[nodiscard]] int frame_kept_clear() const;
     /// The plot box corner where the legend covers the fewest curve points and texts' anchors,
     /// of those where it hides no text (of all four when it would hide one in each).
     [[nodiscard]] Qt::Alignment legend_corner();
