@@ -244,6 +244,7 @@ void PlotCanvas::apply_zoom_to_frame()
 
 void PlotCanvas::size_legend(double zoom)
 {
+    legend_zoom = zoom;
     legend->setFont(plot_font(label_size, zoom));
     legend->setIconSize(scaled(frame_sizes.legend_icon.width(), zoom), scaled(frame_sizes.legend_icon.height(), zoom));
     legend->setIconTextPadding(scaled(frame_sizes.legend_icon_padding, zoom));
@@ -263,9 +264,25 @@ void PlotCanvas::fit_legend(bool crowded)
         size_legend(drawn_zoom);
         legend_shrunk = false;
     }
-    if (!crowded) {
-        return;
+    if (crowded) {
+        fit_crowded_legend();
     }
+    // Along the box's right edge it may run over the tick labels on the left, never off the
+    // canvas: there its frame and the start of its entries would be cut.
+    const double box_width = width() - axisRect()->margins().left() - axisRect()->margins().right();
+    const double reach = box_width + axisRect()->margins().left() - legend_inset();
+    constexpr double step = 0.05;
+    double zoom = legend_zoom;
+    while (box_width > 0.0 && legend->itemCount() > 0 && zoom - step > smallest_fitted_zoom - 1e-9 &&
+           legend->minimumOuterSizeHint().width() > reach) {
+        zoom -= step;
+        size_legend(zoom);
+        legend_shrunk = true;
+    }
+}
+
+void PlotCanvas::fit_crowded_legend()
+{
     const QSizeF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF()).size();
     const QSize wanted = legend->minimumOuterSizeHint();
     if (box.isEmpty() || wanted.isEmpty() || legend->itemCount() == 0) {

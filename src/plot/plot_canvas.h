@@ -134,8 +134,9 @@ private:
     std::optional<std::vector<QRectF>> placing_curves;
     void size_legend(double zoom);
     /// With curves or marks added, draws the legend smaller where it would cover too much of
-    /// the plot box.
+    /// the plot box; in any case where it would run off the canvas.
     void fit_legend(bool crowded);
+    void fit_crowded_legend();
     /// Sets the zoom drawn at `size` and the plot box margins for it; true when the zoom changed.
     bool fit_frame(QSize size);
     [[nodiscard]] FrameFit::Inputs frame_fit_inputs(QSize size) const;
@@ -177,6 +178,7 @@ private:
     double drawn_zoom = 1.0;
     double focus_width = focus_frame;
     bool legend_shrunk = false;
+    double legend_zoom = 1.0;  // as size_legend() last drew it
     bool texts_alike = false;
     /// The plot box's part of the first filled region holding `anchor` (canvas pixels).
     [[nodiscard]] std::optional<QRectF> tinted_room(QPointF anchor) const;
