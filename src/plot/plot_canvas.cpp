@@ -631,18 +631,22 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
     }
     // Where each caption turned along a line at a data anchor is drawn at `squeeze` (empty:
     // it draws nothing, or is another text).
-    const auto lay_out = [this, &fixed, &markers](double squeeze, LabelPlacer& trial) {
+    const auto turned_caption = [](const SceneTextItem* text) {
+        return text->scene_text().coordinates == Coordinates::data && text->scene_text().rotation != 0.0;
+    };
+    // `captions_only`: the others stay at their zoomed size.
+    const auto lay_out = [this, &fixed, &markers, &turned_caption](double squeeze, LabelPlacer& trial,
+                                                                  bool captions_only = false) {
         trial.reset(text_bounds());
         for (const QRectF& square : markers) {
             trial.add_fixed(QString(), square);
         }
         std::vector<std::optional<QRectF>> extents;
         for (SceneTextItem* text : fixed) {
-            text->set_squeeze(squeeze);
+            text->set_squeeze(captions_only && !turned_caption(text) ? 1.0 : squeeze);
             const std::size_t before = trial.drawn().size();
             text->place(trial);
-            const Text& own = text->scene_text();
-            extents.push_back(trial.drawn().size() > before && own.coordinates == Coordinates::data && own.rotation != 0.0
+            extents.push_back(trial.drawn().size() > before && turned_caption(text)
                                   ? std::optional<QRectF>(trial.drawn().back().extent)
                                   : std::nullopt);
         }
@@ -663,21 +667,48 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
         on_curve_at_100.push_back(on_curve(extent));
     }
     const double floor = std::min(1.0, smallest_squeeze / drawn_zoom);
+    const auto apart_in = [&on_curve, &on_curve_at_100](const std::vector<LabelPlacer::Drawn>& drawn,
+                                                        const std::vector<std::optional<QRectF>>& extents) {
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+                if (drawn[i].extent.intersects(drawn[j].extent)) {
+                    return false;
+                }
+            }
+        }
+        for (std::size_t i = 0; i < extents.size(); ++i) {
+            if (on_curve(extents[i]) > on_curve_at_100[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // On the plot, zoomed in, the turned captions are drawn smaller first, alone: the title
+    // and the badge keep their zoomed size where that is enough (beside tick labels at 250 %
+    // a title at three quarters of its 100 % size was too small to read).
+    if (!texts_alike) {
+        bool captions = false;
+        for (const SceneTextItem* text : fixed) {
+            captions = captions || turned_caption(text);
+        }
+        for (double squeeze = 1.0; captions; squeeze = std::max(floor, squeeze - 0.1)) {
+            LabelPlacer trial;
+            const std::vector<std::optional<QRectF>> extents = lay_out(squeeze, trial, true);
+            if (apart_in(trial.drawn(), extents)) {
+                return;
+            }
+            if (squeeze <= floor) {
+                break;
+            }
+        }
+    }
     for (double squeeze = 1.0;; squeeze = std::max(floor, squeeze - 0.1)) {
         // At 100 % the first try is the layout just made, texts left at its size.
         const bool made = squeeze == 1.0 / drawn_zoom;
         LabelPlacer trial;
         const std::vector<std::optional<QRectF>> extents = made ? extents_at_100 : lay_out(squeeze, trial);
         const std::vector<LabelPlacer::Drawn>& drawn = made ? at_100.drawn() : trial.drawn();
-        bool apart = true;
-        for (std::size_t i = 0; i < drawn.size() && apart; ++i) {
-            for (std::size_t j = i + 1; j < drawn.size() && apart; ++j) {
-                apart = !drawn[i].extent.intersects(drawn[j].extent);
-            }
-        }
-        for (std::size_t i = 0; i < extents.size() && apart; ++i) {
-            apart = on_curve(extents[i]) <= on_curve_at_100[i];
-        }
+        bool apart = apart_in(drawn, extents);
         // Texts drawn alike: none smaller than the rest to fit, none left on a mark (one
         // fitted to its tinted region is smaller on its own).
         for (std::size_t i = 0; texts_alike && i < fixed.size() && apart; ++i) {
