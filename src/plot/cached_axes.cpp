@@ -163,12 +163,14 @@ void CachedAxes::make_edges(const QRect& box)
     const int top_depth = std::min(depth, box.height());
     const int bottom_depth = std::min(depth, box.height() - top_depth);
     const int side_height = box.height() - top_depth - bottom_depth;
+    const int left_depth = std::min(depth, box.width());
+    const int right_depth = std::min(depth, box.width() - left_depth);
+    // Apart from one another: where two met, the axes would be blended there twice.
     const std::array<QRect, 4> areas{
         QRect(box.left(), box.top(), box.width(), top_depth),
         QRect(box.left(), box.bottom() + 1 - bottom_depth, box.width(), bottom_depth),
-        QRect(box.left(), box.top() + top_depth, std::min(depth, box.width()), side_height),
-        QRect(std::max(box.left(), box.right() + 1 - depth), box.top() + top_depth,
-              std::min(depth, box.width() - std::min(depth, box.width())), side_height)};
+        QRect(box.left(), box.top() + top_depth, left_depth, side_height),
+        QRect(box.right() + 1 - right_depth, box.top() + top_depth, right_depth, side_height)};
     edges.clear();
     for (const QRect& area : areas) {
         if (area.isEmpty()) {
