@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lesson/main_curve.h"
 
-#include <algorithm>
-
 #include "models/response_models.h"
 #include "lesson/mode_catalogue.h"
+
+#include <algorithm>
 
 namespace quorvane {
 
