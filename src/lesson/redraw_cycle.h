@@ -20,6 +20,7 @@ struct Redraw {
 struct PlotExtras {
     bool phase = false;     // resonance: the phase lag on a right-hand axis
     bool envelope = false;  // second order, 0 < ζ < 1: the decay envelope
+    bool operator==(const PlotExtras&) const = default;
 };
 
 /// Builds the plot of mode `mode_name` from the slider values. Empty when the mode is

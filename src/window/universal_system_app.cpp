@@ -380,8 +380,7 @@ void UniversalSystemApp::update_plot()
     // The plot is a function of the mode, the values and the extras: drawn again from the same
     // ones (a mode change draws twice, pins and characteristics change none of them) it is
     // the last one's.
-    const bool same_plot = composed && composed->mode == system_mode && composed->values == values &&
-                           composed->extras.phase == extras.phase && composed->extras.envelope == extras.envelope;
+    const bool same_plot = composed == ComposedFrom{system_mode, values, extras};
     std::optional<Redraw> redraw =
         same_plot ? std::optional<Redraw>(Redraw{scene, info_var, curve}) : compose_plot(system_mode, values, extras);
     if (!redraw) {

@@ -173,6 +173,7 @@ private:
         QString mode;
         SliderValues values;
         PlotExtras extras;
+        bool operator==(const ComposedFrom&) const = default;
     };
     std::optional<ComposedFrom> composed;
     int redraws = 0;
