@@ -10,8 +10,8 @@ namespace quorvane {
 
 namespace {
 
-// As TraceGraph: every sample within a device pixel column and a twentieth of a device pixel
-// of the stroked line (on vector painters within the twentieth alone).
+// Pins are drawn once into a kept picture, not on every move: every sample within a device
+// pixel column and a twentieth of a device pixel of the stroked line.
 constexpr double tolerance_in_device_pixels = 0.05;
 
 }  // namespace

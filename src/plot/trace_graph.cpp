@@ -12,7 +12,10 @@ namespace quorvane {
 
 namespace {
 
-constexpr double tolerance_in_device_pixels = 0.05;
+// How far, in device pixels, a drawn trace may stray from its samples: a quarter pixel, which
+// antialiasing does not show; vector output can be enlarged at will, so there a twentieth.
+constexpr double raster_tolerance_in_device_pixels = 0.25;
+constexpr double vector_tolerance_in_device_pixels = 0.05;
 
 // Squared distance from `p` to the segment from `a` to `a + ab`, times `scale` (the
 // segment's squared length, or 1 for a point): comparing scaled values spares a division.
@@ -198,7 +201,8 @@ void TraceGraph::getOptimizedLineData(QVector<QCPGraphData>* line_data,
     // Vector output can be enlarged at will: only the tolerance applies there.
     const double scale = device_scale > 0.0 ? device_scale : mParentPlot->bufferDevicePixelRatio();
     const double column_width = device_scale > 0.0 ? 1.0 / device_scale : 0.0;
-    const double tolerance = tolerance_in_device_pixels / scale;
+    const double tolerance =
+        (device_scale > 0.0 ? raster_tolerance_in_device_pixels : vector_tolerance_in_device_pixels) / scale;
     const int count = int(end - begin);
     std::vector<int> kept;
     if (count > 0 && key_axis->scaleType() == QCPAxis::stLinear && value_axis->scaleType() == QCPAxis::stLinear &&

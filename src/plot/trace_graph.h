@@ -26,8 +26,8 @@ namespace quorvane {
                                                 double column_width);
 
 /// A graph whose line passes through its data points in order, drawn from only the
-/// vertices needed to stay within a device pixel column and a twentieth of a device pixel
-/// of every one of them (on vector painters, within the twentieth alone).
+/// vertices needed to stay within a device pixel column and a quarter of a device pixel
+/// of every one of them (on vector painters, within a twentieth alone).
 /// (QCustomPlot's own adaptive sampling folds dense data into zigzags per pixel column,
 /// which cost more to stroke and stray further from the curve.)
 class TraceGraph : public QCPGraph {
