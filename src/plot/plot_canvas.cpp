@@ -1079,7 +1079,7 @@ void PlotCanvas::add_overlay(const PlotOverlay& overlay)
         item->setLayer(marker_layer);
     }
     for (const Text& text : overlay.texts) {
-        auto* item = new SceneTextItem(this, text, QPointF(), drawn_zoom, &text_layouts);
+        auto* item = new SceneTextItem(this, text, QPointF(), drawn_zoom, &text_layouts, &boxed_text_images);
         item->set_movable(true);
         item->setLayer(text_layer);
     }
@@ -1202,6 +1202,7 @@ void PlotCanvas::draw_shown()
     }
     clearItems();
     text_layouts.next_round();
+    boxed_text_images.next_round();
     take_overlay_entries();
     clearGraphs();
     for (QCPCurve* path : paths) {
@@ -1240,7 +1241,7 @@ void PlotCanvas::draw_shown()
                 } else if constexpr (std::is_same_v<E, CrossMarker>) {
                     add_cross(e);
                 } else {
-                    auto* item = new SceneTextItem(this, e, QPointF(), zoom, &text_layouts);
+                    auto* item = new SceneTextItem(this, e, QPointF(), zoom, &text_layouts, &boxed_text_images);
                     item->setLayer(text_layer);
                 }
             },
@@ -1258,7 +1259,7 @@ void PlotCanvas::draw_shown()
         title.size = title_size;
         title.h_align = HAlign::center;
         title.v_align = VAlign::bottom;
-        auto* item = new SceneTextItem(this, title, QPointF(0.0, -to_pixels(title_pad, zoom)), zoom, &text_layouts);
+        auto* item = new SceneTextItem(this, title, QPointF(0.0, -to_pixels(title_pad, zoom)), zoom, &text_layouts, &boxed_text_images);
         item->setLayer(text_layer);
     }
     drop_unused_scene_entries();

@@ -7,6 +7,7 @@
 #include "plot/label_placer.h"
 #include "plot/plot_overlay.h"
 #include "plot/plot_scene.h"
+#include "plot/boxed_text_images.h"
 #include "plot/text_layouts.h"
 
 #include <qcustomplot.h>
@@ -190,6 +191,7 @@ private:
     LabelPlacer placer;
     // The scene texts' layouts, kept from one replot to the next.
     TextLayouts text_layouts;
+    BoxedTextImages boxed_text_images;
     // The scene and overlay last given to render(), drawn again on a zoom change.
     PlotScene shown;
     PlotOverlay shown_overlay;

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/scene_text_item.h"
 
+#include "plot/boxed_text_images.h"
 #include "plot/label_placer.h"
 #include "plot/point_size.h"
 #include "plot/raster_stroke.h"
 #include "plot/text_layouts.h"
+
+#include <QPaintEngine>
 
 #include <algorithm>
 #include <cmath>
@@ -35,13 +38,15 @@ double horizontal_anchor(const QRectF& extent, HAlign align)
 
 }  // namespace
 
-SceneTextItem::SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset, double zoom, TextLayouts* layouts)
+SceneTextItem::SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset, double zoom, TextLayouts* layouts,
+                             BoxedTextImages* images)
     : QCPAbstractItem(plot),
       text(text),
       offset(offset),
       zoom(zoom),
       position(createPosition(QLatin1String("anchor"))),
-      layouts(layouts)
+      layouts(layouts),
+      images(images)
 {
     font = plot->font();
     font_pixels = qRound(to_pixels(text.size, zoom));
@@ -194,25 +199,66 @@ void SceneTextItem::draw(QCPPainter* painter)
         painter->drawLine(l.anchor, near);
     }
 
+    if (text.box && draw_from_image(painter, l, origin)) {
+        return;
+    }
     painter->save();
     painter->translate(origin);
     painter->setTransform(l.rotation, true);
+    paint_block(*painter, l);
+    painter->restore();
+}
+
+void SceneTextItem::paint_block(QPainter& painter, const Layout& l)
+{
     if (text.box) {
         const double margin = l.margin;
         const double radius = text.box->rounded ? margin : 0.0;
-        painter->setOpacity(text.box->opacity);
-        painter->setPen(QPen(text.box->edge, to_pixels(1.0, zoom)));
-        painter->setBrush(text.box->fill);
+        painter.setOpacity(text.box->opacity);
+        painter.setPen(QPen(text.box->edge, to_pixels(1.0, zoom)));
+        painter.setBrush(text.box->fill);
         const QRectF box = l.local.adjusted(-margin, -margin, margin, margin);
-        if (!draw_rect_on_image(*painter, box, radius)) {
-            painter->drawRoundedRect(box, radius, radius);
+        if (!draw_rect_on_image(painter, box, radius)) {
+            painter.drawRoundedRect(box, radius, radius);
         }
-        painter->setOpacity(1.0);
+        painter.setOpacity(1.0);
     }
-    painter->setFont(font);
-    painter->setPen(text.colour);
-    lines->draw(*painter, l.local);
+    painter.setFont(font);
+    painter.setPen(text.colour);
+    lines->draw(painter, l.local);
+}
+
+bool SceneTextItem::draw_from_image(QCPPainter* painter, const Layout& l, QPointF origin)
+{
+    const QTransform device = painter->deviceTransform();
+    const double scale = device.m11();
+    const int device_type = painter->device() != nullptr ? painter->device()->devType() : QInternal::Widget;
+    // Copied one for one into an image's pixels: not into a vector file, a widget or at a slant.
+    if (images == nullptr || text.rotation != 0.0 || painter->modes().testFlag(QCPPainter::pmVectorized) ||
+        (device_type != QInternal::Image && device_type != QInternal::Pixmap) || painter->paintEngine() == nullptr ||
+        painter->paintEngine()->type() != QPaintEngine::Raster || device.type() > QTransform::TxScale ||
+        !(scale > 0.0) || device.m22() != scale || painter->opacity() != 1.0 ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return false;
+    }
+    // The box's edge and the antialiasing around it, in device pixels from the block's origin.
+    const double reach = l.margin + to_pixels(1.0, zoom);
+    const QRectF around = QRectF(l.local.adjusted(-reach, -reach, reach, reach));
+    const QPointF start = device.map(origin);
+    const QPoint corner(int(std::floor(start.x() + scale * around.left())) - 1,
+                        int(std::floor(start.y() + scale * around.top())) - 1);
+    const QPoint end(int(std::ceil(start.x() + scale * around.right())) + 1,
+                     int(std::ceil(start.y() + scale * around.bottom())) + 1);
+    BoxedTextImages::Look look{text.text,         font,  int(line_alignment(text.h_align)), text.colour, *text.box,
+                               to_pixels(1.0, zoom), scale, start - QPointF(corner),          QSize(end.x() - corner.x(), end.y() - corner.y()),
+                               int(painter->renderHints()), painter->device()->logicalDpiY()};
+    const QImage& image = images->get(look, [&](QPainter& on_image) { paint_block(on_image, l); });
+    // In device pixels, one for one.
+    painter->save();
+    painter->setWorldTransform(device.inverted() * painter->worldTransform());
+    painter->drawImage(corner, image);
     painter->restore();
+    return true;
 }
 
 }  // namespace quorvane

@@ -10,6 +10,7 @@
 
 namespace quorvane {
 
+class BoxedTextImages;
 class LabelPlacer;
 class LaidOutText;
 class TextLayouts;
@@ -20,9 +21,10 @@ class SceneTextItem : public QCPAbstractItem {
 public:
     /// `offset` shifts the text by that many pixels from its anchor; `zoom` scales its
     /// font, box margin and box edge. With `layouts` (which must outlive the item) the text
-    /// is laid out once for every item that draws the same string in the same font.
+    /// is laid out once for every item that draws the same string in the same font. With
+    /// `images` (which must outlive the item too) a boxed text is drawn from a kept image.
     SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset = {}, double zoom = 1.0,
-                  TextLayouts* layouts = nullptr);
+                  TextLayouts* layouts = nullptr, BoxedTextImages* images = nullptr);
 
     double selectTest(const QPointF&, bool, QVariant* = nullptr) const override { return -1; }
 
@@ -85,8 +87,14 @@ private:
     [[nodiscard]] static QRectF extent_of(const Layout& at);
     /// The text laid out in the current font.
     const LaidOutText& laid_out();
+    /// The box and the text, with the painter's origin at the text block's top left.
+    void paint_block(QPainter& painter, const Layout& l);
+    /// A boxed text copied from its kept image; false where the painter cannot take it one
+    /// device pixel for one.
+    bool draw_from_image(QCPPainter* painter, const Layout& l, QPointF origin);
 
     TextLayouts* layouts;
+    BoxedTextImages* images;
     std::shared_ptr<const LaidOutText> lines;
     QFont lines_font;  // the font `lines` was laid out in
 };
