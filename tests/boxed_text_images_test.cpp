@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Boxed texts drawn from kept images: as drawing them does, to a level, and never a kept
-// image where anything but the string changed.
+// Boxed texts and the legend's box drawn from kept images: as drawing them does, to a level,
+// and never a kept image where what it shows changed.
 #include "io/figure_export.h"
 #include "plot/boxed_text_images.h"
 #include "plot/plot_canvas.h"
@@ -119,6 +119,60 @@ INSTANTIATE_TEST_SUITE_P(Changes, KeptBadge,
                                            Change{"opacity", QColor(0xF5, 0x7C, 0x00), 0.5, 420},
                                            Change{"place", QColor(0xF5, 0x7C, 0x00), 0.85, 423}),
                          [](const ::testing::TestParamInfo<Change>& info) { return info.param.name; });
+
+// Traces with legend entries; `rising` ones run into the lower right, where the legend goes first.
+PlotScene legend_scene(int entries, bool rising)
+{
+    PlotScene scene;
+    scene.x_max = 10.0;
+    scene.y_max = 2.0;
+    scene.legend = true;
+    for (int i = 0; i < entries; ++i) {
+        const double level = 0.2 + 0.3 * i;
+        scene.elements.emplace_back(Trace{{{0.0, level}, {10.0, rising ? 2.0 * level : level}},
+                                          i % 2 == 0 ? colours::blue : colours::green, LineStyle::solid, 2.0, 1.0,
+                                          QStringLiteral("Output %1").arg(i + 1)});
+    }
+    return scene;
+}
+
+struct LegendChange {
+    std::string name;
+    int entries;
+    bool rising;
+    double zoom;
+};
+
+void PrintTo(const LegendChange& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+class KeptLegendBox : public ::testing::TestWithParam<LegendChange> {};
+
+TEST_P(KeptLegendBox, IsNeverStale)
+{
+    const LegendChange& change = GetParam();
+    PlotCanvas warm;
+    warm.resize(420, 320);
+    warm.render(legend_scene(1, false));
+    (void)plot_image(warm, 1.0);
+    warm.set_zoom(change.zoom);
+    warm.render(legend_scene(change.entries, change.rising));
+
+    PlotCanvas fresh;
+    fresh.resize(420, 320);
+    fresh.set_zoom(change.zoom);
+    fresh.render(legend_scene(change.entries, change.rising));
+    EXPECT_TRUE(plot_image(warm, 1.0) == plot_image(fresh, 1.0));
+    EXPECT_TRUE(plot_image(warm, 2.0) == plot_image(fresh, 2.0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptLegendBox,
+                         ::testing::Values(LegendChange{"more_entries", 3, false, 1.0},
+                                           LegendChange{"other_corner", 1, true, 1.0},
+                                           LegendChange{"zoom", 1, false, 1.5}),
+                         [](const ::testing::TestParamInfo<LegendChange>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quorvane

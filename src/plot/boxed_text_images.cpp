@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/boxed_text_images.h"
 
+#include "plot/device_image.h"
+
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace quorvane {
 
@@ -16,11 +17,7 @@ const QImage& BoxedTextImages::get(const Look& look, const std::function<void(QP
             return entry.image;
         }
     }
-    QImage image(look.size, QImage::Format_ARGB32_Premultiplied);
-    const int dots_per_metre = int(std::lround(look.dpi / 0.0254));
-    image.setDotsPerMeterX(dots_per_metre);
-    image.setDotsPerMeterY(dots_per_metre);
-    image.fill(Qt::transparent);
+    QImage image = blank_device_image(look.size, look.dpi);
     {
         QPainter painter(&image);
         painter.setRenderHints(QPainter::RenderHints(look.hints));

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/legend_frame.h"
 
+#include "plot/device_image.h"
 #include "plot/raster_stroke.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace quorvane {
 
@@ -26,11 +30,43 @@ void LegendFrame::draw(QCPPainter* painter)
         return;
     }
     const QRectF box = legend->outerRect();
-    painter->setBrush(brush);
-    painter->setPen(pen);
-    if (!draw_rect_on_image(*painter, box, 0.0)) {
-        painter->drawRect(box);
+    if (!draw_kept(painter, box)) {
+        paint_box(*painter, box);
     }
+}
+
+void LegendFrame::paint_box(QPainter& painter, const QRectF& box) const
+{
+    painter.setBrush(brush);
+    painter.setPen(pen);
+    if (!draw_rect_on_image(painter, box, 0.0)) {
+        painter.drawRect(box);
+    }
+}
+
+bool LegendFrame::draw_kept(QCPPainter* painter, const QRectF& box)
+{
+    const std::optional<double> scale = copyable_scale(*painter);
+    if (!scale || painter->modes().testFlag(QCPPainter::pmVectorized)) {
+        return false;
+    }
+    // The border and its antialiasing, in device pixels.
+    const double reach = *scale * (pen.style() == Qt::NoPen ? 0.0 : std::max(pen.widthF(), 1.0)) + 1.0;
+    const QRectF device = painter->deviceTransform().mapRect(box);
+    const QPoint corner(int(std::floor(device.left() - reach)), int(std::floor(device.top() - reach)));
+    const QPoint end(int(std::ceil(device.right() + reach)), int(std::ceil(device.bottom() + reach)));
+    const Look look{box.size(), device.topLeft() - QPointF(corner), *scale, int(painter->renderHints())};
+    if (kept.isNull() || !(look == kept_look)) {
+        kept = blank_device_image(QSize(end.x() - corner.x(), end.y() - corner.y()), painter->device()->logicalDpiY());
+        QPainter on_image(&kept);
+        on_image.setRenderHints(painter->renderHints());
+        on_image.translate(look.origin);
+        on_image.scale(*scale, *scale);
+        paint_box(on_image, QRectF(QPointF(), box.size()));
+        kept_look = look;
+    }
+    draw_device_image(*painter, corner, kept);
+    return true;
 }
 
 }  // namespace quorvane

@@ -2,12 +2,11 @@
 #include "plot/scene_text_item.h"
 
 #include "plot/boxed_text_images.h"
+#include "plot/device_image.h"
 #include "plot/label_placer.h"
 #include "plot/point_size.h"
 #include "plot/raster_stroke.h"
 #include "plot/text_layouts.h"
-
-#include <QPaintEngine>
 
 #include <algorithm>
 #include <cmath>
@@ -230,34 +229,32 @@ void SceneTextItem::paint_block(QPainter& painter, const Layout& l)
 
 bool SceneTextItem::draw_from_image(QCPPainter* painter, const Layout& l, QPointF origin)
 {
-    const QTransform device = painter->deviceTransform();
-    const double scale = device.m11();
-    const int device_type = painter->device() != nullptr ? painter->device()->devType() : QInternal::Widget;
-    // Copied one for one into an image's pixels: not into a vector file, a widget or at a slant.
-    if (images == nullptr || text.rotation != 0.0 || painter->modes().testFlag(QCPPainter::pmVectorized) ||
-        (device_type != QInternal::Image && device_type != QInternal::Pixmap) || painter->paintEngine() == nullptr ||
-        painter->paintEngine()->type() != QPaintEngine::Raster || device.type() > QTransform::TxScale ||
-        !(scale > 0.0) || device.m22() != scale || painter->opacity() != 1.0 ||
-        painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
+    const std::optional<double> copyable = copyable_scale(*painter);
+    if (images == nullptr || text.rotation != 0.0 || !copyable || painter->modes().testFlag(QCPPainter::pmVectorized)) {
         return false;
     }
+    const double scale = *copyable;
     // The box's edge and the antialiasing around it, in device pixels from the block's origin.
     const double reach = l.margin + to_pixels(1.0, zoom);
     const QRectF around = QRectF(l.local.adjusted(-reach, -reach, reach, reach));
-    const QPointF start = device.map(origin);
+    const QPointF start = painter->deviceTransform().map(origin);
     const QPoint corner(int(std::floor(start.x() + scale * around.left())) - 1,
                         int(std::floor(start.y() + scale * around.top())) - 1);
     const QPoint end(int(std::ceil(start.x() + scale * around.right())) + 1,
                      int(std::ceil(start.y() + scale * around.bottom())) + 1);
-    BoxedTextImages::Look look{text.text,         font,  int(line_alignment(text.h_align)), text.colour, *text.box,
-                               to_pixels(1.0, zoom), scale, start - QPointF(corner),          QSize(end.x() - corner.x(), end.y() - corner.y()),
-                               int(painter->renderHints()), painter->device()->logicalDpiY()};
+    const BoxedTextImages::Look look{.text = text.text,
+                                     .font = font,
+                                     .flags = int(line_alignment(text.h_align)),
+                                     .colour = text.colour,
+                                     .box = *text.box,
+                                     .edge_width = to_pixels(1.0, zoom),
+                                     .scale = scale,
+                                     .origin = start - QPointF(corner),
+                                     .size = QSize(end.x() - corner.x(), end.y() - corner.y()),
+                                     .hints = int(painter->renderHints()),
+                                     .dpi = painter->device()->logicalDpiY()};
     const QImage& image = images->get(look, [&](QPainter& on_image) { paint_block(on_image, l); });
-    // In device pixels, one for one.
-    painter->save();
-    painter->setWorldTransform(device.inverted() * painter->worldTransform());
-    painter->drawImage(corner, image);
-    painter->restore();
+    draw_device_image(*painter, corner, image);
     return true;
 }
 

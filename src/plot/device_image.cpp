@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "plot/device_image.h"
+
+#include <QPaintEngine>
+
+#include <cmath>
+
+namespace quorvane {
+
+std::optional<double> copyable_scale(const QPainter& painter)
+{
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    const int device_type = painter.device() != nullptr ? painter.device()->devType() : QInternal::Widget;
+    if ((device_type != QInternal::Image && device_type != QInternal::Pixmap) || painter.paintEngine() == nullptr ||
+        painter.paintEngine()->type() != QPaintEngine::Raster || device.type() > QTransform::TxScale ||
+        !(scale > 0.0) || device.m22() != scale || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return std::nullopt;
+    }
+    return scale;
+}
+
+QImage blank_device_image(QSize size, int dpi)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const int dots_per_metre = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dots_per_metre);
+    image.setDotsPerMeterY(dots_per_metre);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void draw_device_image(QPainter& painter, QPoint corner, const QImage& image)
+{
+    painter.save();
+    painter.setWorldTransform(painter.deviceTransform().inverted() * painter.worldTransform());
+    painter.drawImage(corner, image);
+    painter.restore();
+}
+
+}  // namespace quorvane

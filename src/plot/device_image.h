@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Kept images copied into a painter's image one device pixel for one: the canvas keeps
+// pictures of what a redraw draws again unchanged (a badge, the legend's box).
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+
+#include <optional>
+
+namespace quorvane {
+
+/// The device pixels per logical pixel of `painter`, where it takes images one device pixel for
+/// one: a raster image or pixmap, unrotated, fully opaque, blending over. None on a vector
+/// file, a widget or at a slant.
+[[nodiscard]] std::optional<double> copyable_scale(const QPainter& painter);
+
+/// A transparent image of `size` device pixels at `dpi`, for drawing what will be copied.
+[[nodiscard]] QImage blank_device_image(QSize size, int dpi);
+
+/// Blends `image` (device pixels) over `painter`'s device with its top left at `corner`.
+void draw_device_image(QPainter& painter, QPoint corner, const QImage& image);
+
+}  // namespace quorvane
