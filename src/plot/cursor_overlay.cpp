@@ -195,6 +195,11 @@ void CursorOverlay::refresh_readout()
 
 void CursorOverlay::lay_out_readout(const QFont& font, double wrap)
 {
+    // A new curve under the cursor changes a value or two; the other rows keep their layout.
+    std::vector<Row> before;
+    if (font == readout_font) {
+        before = std::move(rows);
+    }
     readout_font = font;
     const QFontMetricsF metrics(font);
     line_height = std::ceil(metrics.height());
@@ -204,9 +209,14 @@ void CursorOverlay::lay_out_readout(const QFont& font, double wrap)
     double width = 0.0;
     const auto add_row = [&](const QString& text, const QColor& swatch, double indent) {
         Row& row = rows.emplace_back();
-        row.text = QStaticText(text);
-        row.text.setTextFormat(Qt::PlainText);
-        row.text.prepare(QTransform(), font);
+        const auto kept = std::find_if(before.begin(), before.end(), [&text](const Row& r) { return r.text.text() == text; });
+        if (kept != before.end()) {
+            row.text = kept->text;
+        } else {
+            row.text = QStaticText(text);
+            row.text.setTextFormat(Qt::PlainText);
+            row.text.prepare(QTransform(), font);
+        }
         row.swatch = swatch;
         row.indent = indent;
         width = std::max(width, indent + row.text.size().width());

@@ -142,6 +142,9 @@ Qt::Alignment least_ink_corner(const QRectF& box, const QSizeF& legend, double i
                 count += ink.weights.empty() ? 1 : ink.weights[i];
             }
         }
+        if (!null && ink.points_in) {
+            count += ink.points_in(covered);
+        }
         // A text touching the legend's edge counts as hidden: its box would seem to run under it.
         const QRectF near = corner_rect(box, Qt::Alignment(corner), legend, inset).adjusted(-gap, -gap, gap, gap);
         const auto meets = [&near, null](const std::vector<QRectF>& texts) {

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -68,6 +69,8 @@ struct Ink {
     /// Points are counted over the legend's area this far in from the box's edges (negative:
     /// `inset`, where the texts are looked for).
     double points_inset = -1.0;
+    /// More points, one each, that the caller counts in a rectangle (edges included).
+    std::function<long(const QRectF&)> points_in;
 };
 [[nodiscard]] Qt::Alignment least_ink_corner(const QRectF& box, const QSizeF& legend, double inset, const Ink& ink);
 

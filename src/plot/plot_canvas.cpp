@@ -6,6 +6,7 @@
 #include "plot/cached_grid.h"
 #include "plot/cached_legend_item.h"
 #include "plot/cached_traces.h"
+#include "plot/curve_samples.h"
 #include "plot/legend_frame.h"
 #include "plot/point_size.h"
 #include "plot/scene_curve.h"
@@ -1087,11 +1088,9 @@ void PlotCanvas::add_overlay(const PlotOverlay& overlay)
 
 std::vector<QPointF> PlotCanvas::curve_points(const std::function<QPointF(QPointF)>& pixel) const
 {
-    // A few hundred points a curve tell where it runs.
-    constexpr qsizetype points_per_curve = 400;
     std::vector<QPointF> points;
     const auto add_trace = [&](const QList<QPointF>& trace) {
-        const qsizetype step = std::max<qsizetype>(1, trace.size() / points_per_curve);
+        const qsizetype step = sample_step(trace.size());
         for (qsizetype i = 0; i < trace.size(); i += step) {
             points.push_back(pixel(trace[i]));
         }
@@ -1129,12 +1128,7 @@ Qt::Alignment PlotCanvas::least_ink_legend_corner()
         return Qt::AlignBottom | Qt::AlignRight;
     }
     // The box is not laid out yet: pixels from the box it will have.
-    const QCPRange x = xAxis->range();
-    const QCPRange y = yAxis->range();
-    const auto pixel = [&](QPointF at) {
-        return QPointF(box.left() + (at.x() - x.lower) / x.size() * box.width(),
-                       box.bottom() - (at.y() - y.lower) / y.size() * box.height());
-    };
+    const PixelMap pixel{box, xAxis->range().lower, xAxis->range().size(), yAxis->range().lower, yAxis->range().size()};
     const auto fraction = [&](QPointF at) {
         return QPointF(box.left() + at.x() * box.width(), box.bottom() - at.y() * box.height());
     };
@@ -1142,8 +1136,18 @@ Qt::Alignment PlotCanvas::least_ink_legend_corner()
     // The points are counted a little further out than the legend's place, as they always
     // were: among corners free of texts it takes the one it did.
     ink.points_inset = to_pixels(5.0, drawn_zoom);
-    ink.points = curve_points(pixel);
-    ink.weights.assign(ink.points.size(), 1);
+    CurveSamples curves(pixel);
+    for (const Element& element : scene.elements) {
+        if (const Trace* trace = std::get_if<Trace>(&element)) {
+            curves.add(trace->points);
+        }
+    }
+    if (shown_overlay.traces_beneath) {
+        for (const Trace& trace : *shown_overlay.traces_beneath) {
+            curves.add(trace.points);
+        }
+    }
+    ink.points_in = [&curves](const QRectF& rect) { return curves.count_in(rect); };
     // A text weighs as much as a long stretch of curve where it is anchored, and the legend
     // keeps off all of it where a corner allows.
     constexpr int text_weight = 400;
