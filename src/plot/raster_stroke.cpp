@@ -21,6 +21,10 @@
 #include <cmath>
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace quorvane {
 
 namespace {
@@ -248,7 +252,25 @@ void blend_pixels(QImage& image, const QRect& pixels, QRgb premultiplied)
             std::fill(row + pixels.left(), row + pixels.right() + 1, premultiplied);
             continue;
         }
-        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+        int x = pixels.left();
+#ifdef __SSE2__
+        // Four pixels at a time, each channel in a 16-bit lane: the same sums as scaled().
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i factor = _mm_set1_epi16(short(keep));
+        const __m128i half = _mm_set1_epi16(0x80);
+        const __m128i paint = _mm_set1_epi32(int(premultiplied));
+        const auto scaled_lanes = [&](__m128i lanes) {
+            const __m128i t = _mm_mullo_epi16(lanes, factor);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+        };
+        for (; x + 3 <= pixels.right(); x += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i kept = _mm_packus_epi16(scaled_lanes(_mm_unpacklo_epi8(four, zero)),
+                                                  scaled_lanes(_mm_unpackhi_epi8(four, zero)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_add_epi8(kept, paint));
+        }
+#endif
+        for (; x <= pixels.right(); ++x) {
             row[x] = premultiplied + scaled(row[x]);
         }
     }
