@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/line_images.h"
 
+#include "plot/device_image.h"
 #include "plot/text_layouts.h"
 
 #include <QPaintDevice>
@@ -20,16 +21,6 @@ namespace {
 constexpr std::size_t images_kept = 48;
 // Looks judged, beyond which the judgements are made again: fonts, colours and ratios seen.
 constexpr std::size_t verdicts_kept = 16;
-
-QImage blank(QSize size, int dpi)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    const int dots_per_metre = int(std::lround(dpi / 0.0254));
-    image.setDotsPerMeterX(dots_per_metre);
-    image.setDotsPerMeterY(dots_per_metre);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 // The glyphs of `layout` in `image` (device pixels) with the block's top left at `origin`,
 // in device pixels, as a painter with `look`'s colour, hints and pixel ratio draws them.
@@ -111,7 +102,7 @@ Rendered rendered(const LaidOutText& layout, const Look& look)
     // font's glyph): drawn with a margin around it, and again with a wider one while ink
     // touches the image's edge.
     for (int margin = int(std::ceil(block.height() / 8.0)) + 1;; margin *= 4) {
-        QImage image = blank(block + QSize(2 * margin, 2 * margin), look.dpi);
+        QImage image = blank_device_image(block + QSize(2 * margin, 2 * margin), look.dpi);
         draw_glyphs(image, layout, QPointF(margin, margin) + look.fraction, look);
         const QRect ink = inked(image);
         if (ink.isEmpty()) {
@@ -149,7 +140,7 @@ bool LineImages::exact_for(const Look& look, const LaidOutText& layout)
     probe.resize(int(std::ceil(size.width() / look.ratio)), int(std::ceil(size.height() / look.ratio)));
     bool exact = true;
     for (const QRgb beneath : {qRgb(0xef, 0xef, 0xef), qRgb(0x3a, 0x52, 0x8c)}) {
-        QImage drawn = blank(size, look.dpi);
+        QImage drawn = blank_device_image(size, look.dpi);
         drawn.fill(beneath);
         QImage copied = drawn;
         drawn.setDevicePixelRatio(look.ratio);
