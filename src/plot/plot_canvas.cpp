@@ -609,8 +609,8 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
                 // A text in the plane keeps to the box; the title and the like to the canvas;
                 // one on a tinted region (the unstable half-plane) to that region, drawn
                 // smaller where it is wider.
-                const std::optional<QRectF> tint = own.coordinates == Coordinates::data && !own.box
-                                                       ? tinted_room(own.anchor)
+                const std::optional<QRectF> tint = own.coordinates == Coordinates::data
+                                                       ? tinted_room(own.anchor, own.box)
                                                        : std::nullopt;
                 if (tint) {
                     // Less the gap the placer keeps from a room's edges.
@@ -720,12 +720,16 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
     }
 }
 
-std::optional<QRectF> PlotCanvas::tinted_room(QPointF anchor) const
+std::optional<QRectF> PlotCanvas::tinted_room(QPointF anchor, const std::optional<TextBox>& veil) const
 {
     for (const Element& element : shown.elements) {
         const auto* region = std::get_if<FilledRegion>(&element);
         if (region == nullptr || !QPolygonF(region->corners).containsPoint(anchor, Qt::OddEvenFill)) {
             continue;
+        }
+        // A veiled text names the region only when veiled in the region's own colour.
+        if (veil && veil->fill != region->fill) {
+            return std::nullopt;
         }
         QPolygonF pixels;
         for (const QPointF& corner : region->corners) {

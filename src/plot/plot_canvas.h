@@ -180,8 +180,9 @@ private:
     bool legend_shrunk = false;
     double legend_zoom = 1.0;  // as size_legend() last drew it
     bool texts_alike = false;
-    /// The plot box's part of the first filled region holding `anchor` (canvas pixels).
-    [[nodiscard]] std::optional<QRectF> tinted_room(QPointF anchor) const;
+    /// The plot box's part of the first filled region holding `anchor` (canvas pixels); for a
+    /// text with a `veil`, only where the veil is the region's own colour.
+    [[nodiscard]] std::optional<QRectF> tinted_room(QPointF anchor, const std::optional<TextBox>& veil = {}) const;
     /// The markers' squares (canvas pixels) for texts that keep clear of them.
     [[nodiscard]] std::vector<QRectF> marker_squares() const;
     /// Where the scene's texts may go: the canvas, less the focus frame for texts drawn alike.
