@@ -702,6 +702,52 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
             }
         }
     }
+    if (!texts_alike) {
+        // Then only the texts that meet another (or a caption grown over the curves) are drawn
+        // smaller, a step at a time: a peak label that meets the title takes the title down
+        // with it, not the texts that meet nothing.
+        std::vector<double> squeezes(fixed.size(), 1.0);
+        for (;;) {
+            LabelPlacer trial;
+            trial.reset(text_bounds());
+            std::vector<std::optional<std::size_t>> drawn_at(fixed.size());
+            for (std::size_t i = 0; i < fixed.size(); ++i) {
+                fixed[i]->set_squeeze(squeezes[i]);
+                const std::size_t before = trial.drawn().size();
+                fixed[i]->place(trial);
+                if (trial.drawn().size() > before) {
+                    drawn_at[i] = before;
+                }
+            }
+            const std::vector<LabelPlacer::Drawn>& drawn = trial.drawn();
+            std::vector<bool> meets(fixed.size(), false);
+            for (std::size_t i = 0; i < fixed.size(); ++i) {
+                if (!drawn_at[i]) {
+                    continue;
+                }
+                const QRectF& extent = drawn[*drawn_at[i]].extent;
+                for (std::size_t j = i + 1; j < fixed.size(); ++j) {
+                    if (drawn_at[j] && extent.intersects(drawn[*drawn_at[j]].extent)) {
+                        meets[i] = true;
+                        meets[j] = true;
+                    }
+                }
+                if (turned_caption(fixed[i]) && on_curve(extent) > on_curve_at_100[i]) {
+                    meets[i] = true;
+                }
+            }
+            bool smaller = false;
+            for (std::size_t i = 0; i < fixed.size(); ++i) {
+                if (meets[i] && squeezes[i] > floor) {
+                    squeezes[i] = std::max(floor, squeezes[i] - 0.1);
+                    smaller = true;
+                }
+            }
+            if (!smaller) {
+                return;  // apart, or those that meet as small as they go
+            }
+        }
+    }
     for (double squeeze = 1.0;; squeeze = std::max(floor, squeeze - 0.1)) {
         // At 100 % the first try is the layout just made, texts left at its size.
         const bool made = squeeze == 1.0 / drawn_zoom;
