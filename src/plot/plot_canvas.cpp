@@ -766,6 +766,23 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
     }
 }
 
+void PlotCanvas::keep_legend_off_tick_labels()
+{
+    const QRect box = axisRect()->rect();
+    const QRect drawn = legend->outerRect();
+    if (drawn.left() >= box.left() || right_axis_shown) {
+        return;
+    }
+    // Wider than the box: it reaches into the empty margin on the right, up to the focus
+    // frame, before it runs over the tick labels on the left.
+    const int edge = width() - int(std::ceil(focus_width)) - 1;
+    const int shift = std::min(box.left() - drawn.left(), edge - drawn.right());
+    if (shift > 0) {
+        legend->setOuterRect(drawn.translated(shift, 0));
+        legend->update(QCPLayoutElement::upLayout);
+    }
+}
+
 std::optional<QRectF> PlotCanvas::tinted_room(QPointF anchor, const std::optional<TextBox>& veil) const
 {
     for (const Element& element : shown.elements) {
@@ -825,7 +842,9 @@ void PlotCanvas::set_texts_alike(bool on)
 void PlotCanvas::place_texts()
 {
     placer.reset(text_bounds());
-    if (legend->visible() && legend->itemCount() > 0) {
+    const bool legend_drawn = legend->visible() && legend->itemCount() > 0;
+    if (legend_drawn) {
+        keep_legend_off_tick_labels();
         placer.add_fixed(QString(), legend->outerRect());
     }
     // The scene's texts and the title at their anchors first, then the added labels, which

@@ -127,6 +127,9 @@ private:
     /// `markers` are the marks texts drawn alike keep off (empty otherwise).
     void squeeze_fixed_texts(const std::vector<QRectF>& markers);
     void keep_labels_off_traces();
+    /// A legend wider than the plot box runs into the empty right margin rather than over
+    /// the tick labels on the left.
+    void keep_legend_off_tick_labels();
     /// The curves drawn, the pinned ones too, as small squares along them (canvas pixels).
     [[nodiscard]] std::vector<QRectF> curve_squares() const;
     /// curve_squares(), made once per placement of the texts.
