@@ -97,7 +97,9 @@ void draw_plane(const MapRange& range, PlotScene& scene)
                           QStringLiteral("unstable"), unstable_text, HAlign::center, VAlign::bottom);
     unstable.size = 10.0;
     unstable.bold = true;
-    unstable.box.reset();  // on the tint, not veiled
+    // Veiled in the tint itself: the dotted ωn circle and the grid pass beneath the word
+    // instead of through it, and the half-plane looks the same around it.
+    unstable.box = TextBox{tint, QColor(Qt::transparent), 1.0, false, 0.15};
     scene.elements.emplace_back(unstable);
 }
 

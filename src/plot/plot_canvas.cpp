@@ -610,8 +610,8 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
                 // A text in the plane keeps to the box; the title and the like to the canvas;
                 // one on a tinted region (the unstable half-plane) to that region, drawn
                 // smaller where it is wider.
-                const std::optional<QRectF> tint = own.coordinates == Coordinates::data && !own.box
-                                                       ? tinted_room(own.anchor)
+                const std::optional<QRectF> tint = own.coordinates == Coordinates::data
+                                                       ? tinted_room(own.anchor, own.box)
                                                        : std::nullopt;
                 if (tint) {
                     // Less the gap the placer keeps from a room's edges.
@@ -703,6 +703,52 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
             }
         }
     }
+    if (!texts_alike) {
+        // Then only the texts that meet another (or a caption grown over the curves) are drawn
+        // smaller, a step at a time: a peak label that meets the title takes the title down
+        // with it, not the texts that meet nothing.
+        std::vector<double> squeezes(fixed.size(), 1.0);
+        for (;;) {
+            LabelPlacer trial;
+            trial.reset(text_bounds());
+            std::vector<std::optional<std::size_t>> drawn_at(fixed.size());
+            for (std::size_t i = 0; i < fixed.size(); ++i) {
+                fixed[i]->set_squeeze(squeezes[i]);
+                const std::size_t before = trial.drawn().size();
+                fixed[i]->place(trial);
+                if (trial.drawn().size() > before) {
+                    drawn_at[i] = before;
+                }
+            }
+            const std::vector<LabelPlacer::Drawn>& drawn = trial.drawn();
+            std::vector<bool> meets(fixed.size(), false);
+            for (std::size_t i = 0; i < fixed.size(); ++i) {
+                if (!drawn_at[i]) {
+                    continue;
+                }
+                const QRectF& extent = drawn[*drawn_at[i]].extent;
+                for (std::size_t j = i + 1; j < fixed.size(); ++j) {
+                    if (drawn_at[j] && extent.intersects(drawn[*drawn_at[j]].extent)) {
+                        meets[i] = true;
+                        meets[j] = true;
+                    }
+                }
+                if (turned_caption(fixed[i]) && on_curve(extent) > on_curve_at_100[i]) {
+                    meets[i] = true;
+                }
+            }
+            bool smaller = false;
+            for (std::size_t i = 0; i < fixed.size(); ++i) {
+                if (meets[i] && squeezes[i] > floor) {
+                    squeezes[i] = std::max(floor, squeezes[i] - 0.1);
+                    smaller = true;
+                }
+            }
+            if (!smaller) {
+                return;  // apart, or those that meet as small as they go
+            }
+        }
+    }
     for (double squeeze = 1.0;; squeeze = std::max(floor, squeeze - 0.1)) {
         // At 100 % the first try is the layout just made, texts left at its size.
         const bool made = squeeze == 1.0 / drawn_zoom;
@@ -721,12 +767,33 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
     }
 }
 
-std::optional<QRectF> PlotCanvas::tinted_room(QPointF anchor) const
+void PlotCanvas::keep_legend_off_tick_labels()
+{
+    const QRect box = axisRect()->rect();
+    const QRect drawn = legend->outerRect();
+    if (drawn.left() >= box.left() || right_axis_shown) {
+        return;
+    }
+    // Wider than the box: it reaches into the empty margin on the right, up to the focus
+    // frame, before it runs over the tick labels on the left.
+    const int edge = width() - int(std::ceil(focus_width)) - 1;
+    const int shift = std::min(box.left() - drawn.left(), edge - drawn.right());
+    if (shift > 0) {
+        legend->setOuterRect(drawn.translated(shift, 0));
+        legend->update(QCPLayoutElement::upLayout);
+    }
+}
+
+std::optional<QRectF> PlotCanvas::tinted_room(QPointF anchor, const std::optional<TextBox>& veil) const
 {
     for (const Element& element : shown.elements) {
         const auto* region = std::get_if<FilledRegion>(&element);
         if (region == nullptr || !QPolygonF(region->corners).containsPoint(anchor, Qt::OddEvenFill)) {
             continue;
+        }
+        // A veiled text names the region only when veiled in the region's own colour.
+        if (veil && veil->fill != region->fill) {
+            return std::nullopt;
         }
         QPolygonF pixels;
         for (const QPointF& corner : region->corners) {
@@ -776,7 +843,9 @@ void PlotCanvas::set_texts_alike(bool on)
 void PlotCanvas::place_texts()
 {
     placer.reset(text_bounds());
-    if (legend->visible() && legend->itemCount() > 0) {
+    const bool legend_drawn = legend->visible() && legend->itemCount() > 0;
+    if (legend_drawn) {
+        keep_legend_off_tick_labels();
         placer.add_fixed(QString(), legend->outerRect());
     }
     // The scene's texts and the title at their anchors first, then the added labels, which

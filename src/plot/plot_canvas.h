@@ -128,6 +128,9 @@ private:
     /// `markers` are the marks texts drawn alike keep off (empty otherwise).
     void squeeze_fixed_texts(const std::vector<QRectF>& markers);
     void keep_labels_off_traces();
+    /// A legend wider than the plot box runs into the empty right margin rather than over
+    /// the tick labels on the left.
+    void keep_legend_off_tick_labels();
     /// The curves drawn, the pinned ones too, as small squares along them (canvas pixels).
     [[nodiscard]] std::vector<QRectF> curve_squares() const;
     /// curve_squares(), made once per placement of the texts.
@@ -181,8 +184,9 @@ private:
     bool legend_shrunk = false;
     double legend_zoom = 1.0;  // as size_legend() last drew it
     bool texts_alike = false;
-    /// The plot box's part of the first filled region holding `anchor` (canvas pixels).
-    [[nodiscard]] std::optional<QRectF> tinted_room(QPointF anchor) const;
+    /// The plot box's part of the first filled region holding `anchor` (canvas pixels); for a
+    /// text with a `veil`, only where the veil is the region's own colour.
+    [[nodiscard]] std::optional<QRectF> tinted_room(QPointF anchor, const std::optional<TextBox>& veil = {}) const;
     /// The markers' squares (canvas pixels) for texts that keep clear of them.
     [[nodiscard]] std::vector<QRectF> marker_squares() const;
     /// Where the scene's texts may go: the canvas, less the focus frame for texts drawn alike.
