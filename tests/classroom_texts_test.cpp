@@ -2,7 +2,8 @@
 // Every feature on at once on a projector's screen, zoomed or presenting: no text sits on
 // another or leaves the canvas, the legend keeps off the tick labels where the right margin
 // holds it, only the texts that meet another are drawn smaller, and the pole map's «unstable»
-// is not crossed out by the ωn circle or the grid.
+// is not crossed out by the ωn circle or the grid. At 100 %, texts anchored so close that they
+// would meet (a plot narrowed by the map, a long time axis) move apart.
 #include "app_fixture.h"
 #include "lesson/mode_catalogue.h"
 #include "plot/plot_canvas.h"
@@ -196,6 +197,49 @@ INSTANTIATE_TEST_SUITE_P(
                       MapView{"RoundAt175Wide", {{"zeta", 0.707}, {"wn", 2.0}}, 1.75, {1280, 720}},
                       MapView{"RoundPresenting", {{"zeta", 0.6}, {"wn", 2.0}}, 1.75, {1280, 720}, true},
                       MapView{"RoundAt250", {{"zeta", 0.8}, {"wn", 2.0}}, 2.5, {1024, 768}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Crowded {
+    const char* name;
+    QString mode;
+    SliderValues values;
+    QSize window;
+    bool pole_map = false;
+};
+
+void PrintTo(const Crowded& v, std::ostream* out)
+{
+    *out << v.name;
+}
+
+class CrowdedAt100 : public AppFixture, public ::testing::WithParamInterface<Crowded> {};
+
+TEST_P(CrowdedAt100, TextsInThePlaneMoveApart)
+{
+    const Crowded& v = GetParam();
+    root.resize(v.window);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    choose_mode(v.mode);
+    app->set_slider_values(v.values);
+    app->set_pole_map_shown(v.pole_map);
+    QCoreApplication::processEvents();
+    PlotCanvas* canvas = app->plot_canvas();
+    canvas->replot(QCustomPlot::rpImmediateRefresh);
+    const std::vector<LabelPlacer::Drawn>& texts = canvas->text_placement().drawn();
+    ASSERT_GE(texts.size(), 3u);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            EXPECT_FALSE(texts[i].extent.intersects(texts[j].extent))
+                << texts[i].text.toStdString() << " / " << texts[j].text.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plots, CrowdedAt100,
+    ::testing::Values(Crowded{"FirstOrderBesideTheMap", first_order, {}, {1024, 768}, true},
+                      Crowded{"FirstOrderLongTimeAxis", first_order, {{"t_max", 50.0}}, {1100, 800}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -840,6 +840,39 @@ void PlotCanvas::set_texts_alike(bool on)
     texts_alike = on;
 }
 
+bool PlotCanvas::fixed_texts_meet() const
+{
+    // Zoomed in, or on the pole map, the fixed texts were already kept apart.
+    if (texts_alike || drawn_zoom > 1.0) {
+        return false;
+    }
+    const std::vector<LabelPlacer::Drawn>& drawn = placer.drawn();
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+            if (drawn[i].extent.intersects(drawn[j].extent)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void PlotCanvas::keep_meeting_texts_clear()
+{
+    const QRectF box(axisRect()->rect());
+    for (int i = 0; i < itemCount(); ++i) {
+        auto* text = dynamic_cast<SceneTextItem*>(item(i));
+        if (text == nullptr || text->is_movable()) {
+            continue;
+        }
+        const Text& own = text->scene_text();
+        if (own.coordinates == Coordinates::data && own.rotation == 0.0 && !own.box &&
+            box.contains(QPointF(xAxis->coordToPixel(own.anchor.x()), yAxis->coordToPixel(own.anchor.y())))) {
+            text->set_keep_clear(box);
+        }
+    }
+}
+
 void PlotCanvas::place_texts()
 {
     placer.reset(text_bounds());
@@ -858,6 +891,20 @@ void PlotCanvas::place_texts()
         placer.add_fixed(QString(), square);
     }
     for (const bool movable : {false, true}) {
+        if (movable && fixed_texts_meet()) {
+            // Anchored so close that they meet (a plot narrowed by a dock, long axes): the texts
+            // in the plane move off one another, and off the legend, to the nearest free place.
+            placer.reset(text_bounds());
+            if (legend_drawn) {
+                placer.add_fixed(QString(), legend->outerRect());
+            }
+            keep_meeting_texts_clear();
+            for (int i = 0; i < itemCount(); ++i) {
+                if (auto* text = dynamic_cast<SceneTextItem*>(item(i)); text != nullptr && !text->is_movable()) {
+                    text->place(placer);
+                }
+            }
+        }
         if (movable) {
             keep_labels_off_traces();
             const QRectF box(axisRect()->rect());

@@ -99,6 +99,10 @@ private:
     void add_overlay(const PlotOverlay& overlay);
     void draw_shown();
     /// Places every text item for this layout and notes those left out.
+    /// Whether two texts at fixed anchors met when placed at 100 % on the plot.
+    [[nodiscard]] bool fixed_texts_meet() const;
+    /// The unturned texts in the plane move off whatever is placed before them.
+    void keep_meeting_texts_clear();
     void place_texts();
     /// What the kept picture of a backdrop scene shows, to tell when it must be drawn anew.
     struct BackdropKey {
