@@ -199,6 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MapView{"RoundAt250", {{"zeta", 0.8}, {"wn", 2.0}}, 2.5, {1024, 768}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+using AllAtOnceZoomRoundTrip = AppFixture;
+
 struct Crowded {
     const char* name;
     QString mode;
@@ -241,6 +243,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Crowded{"FirstOrderBesideTheMap", first_order, {}, {1024, 768}, true},
                       Crowded{"FirstOrderLongTimeAxis", first_order, {{"t_max", 50.0}}, {1100, 800}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The characteristics table fits the panel again when a zoom changes its font: back at 100 %
+// it is the table it was, not one fitted to the zoomed font.
+TEST_F(AllAtOnceZoomRoundTrip, CharacteristicsTableFitsTheFontAgain)
+{
+    root.resize(1100, 800);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    choose_mode(second_order);
+    for (double zeta : three_pins) {
+        app->set_slider_value("zeta", zeta);
+        app->pin_current_curve();
+    }
+    app->set_slider_value("zeta", 0.4);
+    app->set_characteristics_shown(true);
+    app->set_pole_map_shown(true);
+    QCoreApplication::processEvents();
+    const QString at_100 = app->characteristics_label()->text();
+    for (const double zoom : {1.25, 1.5, 1.75, 2.0, 2.25, 2.5, 1.0}) {
+        app->view_actions()->set_zoom(zoom);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(app->characteristics_label()->text().toStdString(), at_100.toStdString());
+}
 
 }  // namespace
 }  // namespace quorvane::testing

@@ -13,6 +13,8 @@ namespace quorvane {
 CharacteristicsBlock::CharacteristicsBlock(QLabel* label, QWidget* pane) : QObject(label), label(label), pane(pane)
 {
     pane->installEventFilter(this);
+    // Zooming changes the label's font: as many columns fit as its characters allow then.
+    label->installEventFilter(this);
 }
 
 void CharacteristicsBlock::show_rows(std::vector<CharacteristicRow> shown)
@@ -32,7 +34,9 @@ void CharacteristicsBlock::show_table(std::vector<CharacteristicColumn> columns)
 
 bool CharacteristicsBlock::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == pane && event->type() == QEvent::Resize && (!rows.empty() || !table_columns.empty())) {
+    const bool refit = (watched == pane && event->type() == QEvent::Resize) ||
+                       (watched == label && event->type() == QEvent::FontChange);
+    if (refit && (!rows.empty() || !table_columns.empty())) {
         fit();
     }
     return false;

@@ -14,10 +14,11 @@ namespace quorvane {
 /// while the pane is wide enough, and a row too long for it on two lines, its value under its
 /// caption, so that no value is cut at the pane's edge. With pins: the table, one column per
 /// curve in its colour, broken into tables of as many columns as the pane holds. It fits
-/// itself again when the pane is resized. Screen readers get the one-line form either way.
+/// itself again when the pane is resized or the label's font changes (zoom). Screen readers
+/// get the one-line form either way.
 class CharacteristicsBlock : public QObject {
 public:
-    /// Shows in `label`, which sits in `pane`, and follows `pane`'s width.
+    /// Shows in `label`, which sits in `pane`, and follows `pane`'s width and `label`'s font.
     CharacteristicsBlock(QLabel* label, QWidget* pane);
 
     void show_rows(std::vector<CharacteristicRow> rows);

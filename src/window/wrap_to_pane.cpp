@@ -13,7 +13,17 @@ namespace quorvane {
 
 int pane_room(const QWidget* pane)
 {
-    return std::max(0, pane->layout() != nullptr ? pane->layout()->contentsRect().width() : pane->width());
+    if (pane->layout() == nullptr) {
+        return pane->width();
+    }
+    const int laid_out = pane->layout()->contentsRect().width();
+    if (laid_out > 0 || !pane->isVisible()) {
+        return std::max(0, laid_out);
+    }
+    // Shown, but its layout set aside until next activated (a zoom changed the fonts): the
+    // room its margins leave in the pane's present width.
+    const QMargins margins = pane->layout()->contentsMargins();
+    return std::max(0, pane->contentsRect().width() - margins.left() - margins.right());
 }
 
 WrapToPane::WrapToPane(CachedTextLabel* label, QWidget* pane) : QObject(label), label(label), pane(pane)
