@@ -268,5 +268,52 @@ TEST_F(AllAtOnceZoomRoundTrip, CharacteristicsTableFitsTheFontAgain)
     EXPECT_EQ(app->characteristics_label()->text().toStdString(), at_100.toStdString());
 }
 
+struct Framed {
+    const char* name;
+    QSize window;
+    bool presentation;
+};
+
+void PrintTo(const Framed& v, std::ostream* out)
+{
+    *out << v.name;
+}
+
+class CaptionsOffTheFocusFrame : public AppFixture, public ::testing::WithParamInterface<Framed> {};
+
+// Beside the map the plot is narrow and its margins are what its texts need: the axis captions
+// still keep a pixel clear of where the focus frame is drawn over the canvas's edges.
+TEST_P(CaptionsOffTheFocusFrame, LeaveTheFramesPlaceBlank)
+{
+    const Framed& v = GetParam();
+    root.resize(v.window);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    choose_mode(second_order);
+    app->set_pole_map_shown(true);
+    app->view_actions()->set_presentation(v.presentation);
+    QCoreApplication::processEvents();
+    PlotCanvas* canvas = app->plot_canvas();
+    canvas->clearFocus();
+    canvas->replot(QCustomPlot::rpImmediateRefresh);
+    const QImage image = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int ratio = int(std::lround(image.devicePixelRatio()));
+    const int band = (int(std::ceil(canvas->focus_frame_width())) + 1) * ratio;
+    const QRgb blank = image.pixel(0, 0);
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const bool in_band = x < band || y >= image.height() - band;
+            inked += in_band && image.pixel(x, y) != blank ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(inked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plots, CaptionsOffTheFocusFrame,
+                         ::testing::Values(Framed{"BesideTheMap", {1024, 768}, false},
+                                           Framed{"BesideTheMapPresenting", {1024, 768}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace quorvane::testing

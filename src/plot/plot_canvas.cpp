@@ -358,6 +358,7 @@ FrameFit::Inputs PlotCanvas::frame_fit_inputs(QSize size) const
     in.tick_font = xAxis->tickLabelFont();
     in.label_font = xAxis->labelFont();
     in.titled = !shown.title.isEmpty();
+    in.focus_frame = focus_width;
     in.right = shown.right_axis;
     in.x_ticks = xAxis->ticker()->tickCount();
     in.y_ticks = yAxis->ticker()->tickCount();
@@ -386,7 +387,10 @@ bool PlotCanvas::fit_frame(QSize size)
         apply_zoom_to_frame();
         texts = frame_texts();
     }
-    const QMargins margins = box_margins(size, texts.needed);
+    // The plot's axis captions, drawn at the margins' outer edges, keep a pixel off the focus
+    // frame drawn over the canvas's edges (their antialiasing reaches a pixel further).
+    const int frame = texts_alike ? 0 : int(std::ceil(focus_width)) + 2;
+    const QMargins margins = box_margins(size, texts.needed + QMargins(frame, 0, 0, frame));
     axisRect()->setMargins(margins);
     thin_ticks(xAxis, size.width() - margins.left() - margins.right());
     thin_ticks(yAxis, size.height() - margins.top() - margins.bottom());
@@ -1003,9 +1007,9 @@ void PlotCanvas::set_focus_frame_width(double pixels)
 {
     if (pixels != focus_width) {
         focus_width = pixels;
-        if (texts_alike) {
-            replot(rpQueuedReplot);  // the texts keep off the frame
-        }
+        // The axis captions, and where drawn alike all texts, keep off the frame.
+        fit_frame(size());
+        replot(rpQueuedReplot);
         update();
     }
 }
