@@ -268,6 +268,40 @@ TEST_F(AllAtOnceZoomRoundTrip, CharacteristicsTableFitsTheFontAgain)
     EXPECT_EQ(app->characteristics_label()->text().toStdString(), at_100.toStdString());
 }
 
+class SettlingCaption : public AppFixture, public ::testing::WithParamInterface<Crowded> {};
+
+// Near the box's left edge the settling time's caption goes to its line's other side instead
+// of over the tick labels.
+TEST_P(SettlingCaption, StaysInTheBox)
+{
+    const Crowded& v = GetParam();
+    root.resize(v.window);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    choose_mode(v.mode);
+    app->set_slider_values(v.values);
+    app->set_pole_map_shown(v.pole_map);
+    QCoreApplication::processEvents();
+    PlotCanvas* canvas = app->plot_canvas();
+    canvas->replot(QCustomPlot::rpImmediateRefresh);
+    const QRectF box(canvas->axisRect()->rect());
+    bool found = false;
+    for (const LabelPlacer::Drawn& text : canvas->text_placement().drawn()) {
+        if (text.text.contains(QStringLiteral("Settling Time"))) {
+            found = true;
+            EXPECT_GE(text.extent.left(), box.left());
+            EXPECT_LE(text.extent.right(), box.right());
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plots, SettlingCaption,
+    ::testing::Values(Crowded{"ShortSettlingTime", second_order, {{"zeta", 0.8}, {"wn", 8.2}}, {1100, 800}},
+                      Crowded{"ShortSettlingTimeBesideTheMap", second_order, {{"zeta", 0.8}, {"wn", 8.2}}, {1024, 768}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct Framed {
     const char* name;
     QSize window;

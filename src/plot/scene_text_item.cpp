@@ -95,7 +95,11 @@ SceneTextItem::Layout SceneTextItem::layout(QPointF anchor)
         anchor_y = l.rotation.map(QPointF(0, l.local.bottom() - block.descent())).y();
         break;
     }
-    const QPointF alignment(horizontal_anchor(extent, text.h_align), anchor_y);
+    const HAlign side = !flipped ? text.h_align
+                        : text.h_align == HAlign::right ? HAlign::left
+                        : text.h_align == HAlign::left  ? HAlign::right
+                                                        : HAlign::center;
+    const QPointF alignment(horizontal_anchor(extent, side), anchor_y);
     l.anchor = anchor + offset;
     l.origin = l.anchor - alignment;
     l.margin = text.box ? text.box->margin * font.pixelSize() : 0.0;
@@ -131,7 +135,15 @@ void SceneTextItem::place(LabelPlacer& placer)
 {
     const int own_pixels = movable ? font_pixels : std::max(int(std::floor(font_pixels * squeeze)), 1);
     font.setPixelSize(std::max(own_pixels, 1));
+    flipped = false;
     Layout l = layout();
+    if (!movable && text.rotation != 0.0 && text.coordinates == Coordinates::data &&
+        extent_of(l).left() < mParentPlot->axisRect()->rect().left()) {
+        // A caption turned along a line near the box's left edge (a short settling time) goes
+        // to the line's other side rather than over the tick labels.
+        flipped = true;
+        l = layout();
+    }
     if (!movable) {
         // A boxed text placed on the plot box (the badge) stays inside it, zoomed in or in a
         // box narrowed by a dock.

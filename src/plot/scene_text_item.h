@@ -66,6 +66,7 @@ private:
     double zoom;
     QCPItemPosition* position;
     bool movable = false;
+    bool flipped = false;  // drawn on the other side of its anchor, kept off the box's left edge
     double squeeze = 1.0;
     QPointF shift;          // from its anchored place, as placed
     bool left_out = false;  // no room found
