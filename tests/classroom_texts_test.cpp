@@ -207,6 +207,7 @@ struct Crowded {
     SliderValues values;
     QSize window;
     bool pole_map = false;
+    bool presentation = false;
 };
 
 void PrintTo(const Crowded& v, std::ostream* out)
@@ -214,20 +215,30 @@ void PrintTo(const Crowded& v, std::ostream* out)
     *out << v.name;
 }
 
-class CrowdedAt100 : public AppFixture, public ::testing::WithParamInterface<Crowded> {};
+// The window at `v`'s size in its mode and values, the map shown as it asks; the plot drawn.
+struct PlotShown : AppFixture, ::testing::WithParamInterface<Crowded> {
+    PlotCanvas* canvas = nullptr;
+
+    void SetUp() override
+    {
+        const Crowded& v = GetParam();
+        root.resize(v.window);
+        root.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+        choose_mode(v.mode);
+        app->set_slider_values(v.values);
+        app->set_pole_map_shown(v.pole_map);
+        app->view_actions()->set_presentation(v.presentation);
+        QCoreApplication::processEvents();
+        canvas = app->plot_canvas();
+        canvas->replot(QCustomPlot::rpImmediateRefresh);
+    }
+};
+
+using CrowdedAt100 = PlotShown;
 
 TEST_P(CrowdedAt100, TextsInThePlaneMoveApart)
 {
-    const Crowded& v = GetParam();
-    root.resize(v.window);
-    root.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
-    choose_mode(v.mode);
-    app->set_slider_values(v.values);
-    app->set_pole_map_shown(v.pole_map);
-    QCoreApplication::processEvents();
-    PlotCanvas* canvas = app->plot_canvas();
-    canvas->replot(QCustomPlot::rpImmediateRefresh);
     const std::vector<LabelPlacer::Drawn>& texts = canvas->text_placement().drawn();
     ASSERT_GE(texts.size(), 3u);
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -268,22 +279,12 @@ TEST_F(AllAtOnceZoomRoundTrip, CharacteristicsTableFitsTheFontAgain)
     EXPECT_EQ(app->characteristics_label()->text().toStdString(), at_100.toStdString());
 }
 
-class SettlingCaption : public AppFixture, public ::testing::WithParamInterface<Crowded> {};
+using SettlingCaption = PlotShown;
 
 // Near the box's left edge the settling time's caption goes to its line's other side instead
 // of over the tick labels.
 TEST_P(SettlingCaption, StaysInTheBox)
 {
-    const Crowded& v = GetParam();
-    root.resize(v.window);
-    root.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
-    choose_mode(v.mode);
-    app->set_slider_values(v.values);
-    app->set_pole_map_shown(v.pole_map);
-    QCoreApplication::processEvents();
-    PlotCanvas* canvas = app->plot_canvas();
-    canvas->replot(QCustomPlot::rpImmediateRefresh);
     const QRectF box(canvas->axisRect()->rect());
     bool found = false;
     for (const LabelPlacer::Drawn& text : canvas->text_placement().drawn()) {
@@ -299,35 +300,16 @@ TEST_P(SettlingCaption, StaysInTheBox)
 INSTANTIATE_TEST_SUITE_P(
     Plots, SettlingCaption,
     ::testing::Values(Crowded{"ShortSettlingTime", second_order, {{"zeta", 0.8}, {"wn", 8.2}}, {1100, 800}},
-                      Crowded{"ShortSettlingTimeBesideTheMap", second_order, {{"zeta", 0.8}, {"wn", 8.2}}, {1024, 768}, true}),
+                      Crowded{"ShortSettlingTimeBesideTheMap", second_order, {{"zeta", 0.8}, {"wn", 8.2}},
+                              {1024, 768}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct Framed {
-    const char* name;
-    QSize window;
-    bool presentation;
-};
-
-void PrintTo(const Framed& v, std::ostream* out)
-{
-    *out << v.name;
-}
-
-class CaptionsOffTheFocusFrame : public AppFixture, public ::testing::WithParamInterface<Framed> {};
+using CaptionsOffTheFocusFrame = PlotShown;
 
 // Beside the map the plot is narrow and its margins are what its texts need: the axis captions
 // still keep a pixel clear of where the focus frame is drawn over the canvas's edges.
 TEST_P(CaptionsOffTheFocusFrame, LeaveTheFramesPlaceBlank)
 {
-    const Framed& v = GetParam();
-    root.resize(v.window);
-    root.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
-    choose_mode(second_order);
-    app->set_pole_map_shown(true);
-    app->view_actions()->set_presentation(v.presentation);
-    QCoreApplication::processEvents();
-    PlotCanvas* canvas = app->plot_canvas();
     canvas->clearFocus();
     canvas->replot(QCustomPlot::rpImmediateRefresh);
     const QImage image = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -345,8 +327,9 @@ TEST_P(CaptionsOffTheFocusFrame, LeaveTheFramesPlaceBlank)
 }
 
 INSTANTIATE_TEST_SUITE_P(Plots, CaptionsOffTheFocusFrame,
-                         ::testing::Values(Framed{"BesideTheMap", {1024, 768}, false},
-                                           Framed{"BesideTheMapPresenting", {1024, 768}, true}),
+                         ::testing::Values(Crowded{"BesideTheMap", second_order, {}, {1024, 768}, true},
+                                           Crowded{"BesideTheMapPresenting", second_order, {}, {1024, 768}, true,
+                                                   true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
