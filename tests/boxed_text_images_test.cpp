@@ -73,6 +73,21 @@ TEST(BoxedTextImages, CopyTheBoxAndTextAsDrawnToALevel)
     }
 }
 
+// A window resized replots at a new place each time, with no new round: the images made for
+// the places passed do not pile up.
+TEST(BoxedTextImages, KeepOnlyTheLatestFew)
+{
+    BoxedTextImages images;
+    BoxedTextImages::Look look;
+    look.text = QStringLiteral("UNDERDAMPED (Oscillates)");
+    look.size = QSize(40, 12);
+    for (int place = 0; place < 100; ++place) {
+        look.origin = QPointF(place / 100.0, 0.5);
+        (void)images.get(look, [](QPainter&) {});
+    }
+    EXPECT_EQ(images.size(), BoxedTextImages::most_kept);
+}
+
 PlotScene badge_scene(const QColor& colour, double opacity)
 {
     PlotScene scene;

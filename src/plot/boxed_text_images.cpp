@@ -25,6 +25,11 @@ const QImage& BoxedTextImages::get(const Look& look, const std::function<void(QP
         painter.scale(look.scale, look.scale);
         paint(painter);
     }
+    // Resizing the window replots without a new round, at a new place each time: only the
+    // latest few images stay.
+    if (kept.size() >= most_kept) {
+        kept.erase(kept.begin());
+    }
     kept.push_back({look, std::move(image), round});
     return kept.back().image;
 }

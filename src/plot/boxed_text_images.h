@@ -44,6 +44,8 @@ public:
     /// canvas calls it once per replot.
     void next_round();
     [[nodiscard]] std::size_t size() const { return kept.size(); }
+    /// At most this many are kept; the oldest made goes first.
+    static constexpr std::size_t most_kept = 16;
 
 private:
     struct Entry {
