@@ -623,8 +623,7 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
                     text->set_fit_room(tint->adjusted(gap, gap, -gap, -gap));
                 }
                 text->set_keep_clear(tint ? *tint : own.coordinates == Coordinates::data ? box : text_bounds());
-            } else if (drawn_zoom > 1.0 && own.coordinates == Coordinates::data && own.rotation == 0.0 && !own.box &&
-                       box.contains(QPointF(xAxis->coordToPixel(own.anchor.x()), yAxis->coordToPixel(own.anchor.y())))) {
+            } else if (drawn_zoom > 1.0 && in_the_plane(own)) {
                 // Zoomed in, a text in the plane stays in it rather than run over an axis.
                 text->set_keep_clear(box);
             }
@@ -861,29 +860,34 @@ bool PlotCanvas::fixed_texts_meet() const
     return false;
 }
 
-void PlotCanvas::keep_meeting_texts_clear()
+bool PlotCanvas::in_the_plane(const Text& text) const
 {
-    const QRectF box(axisRect()->rect());
+    return text.coordinates == Coordinates::data && text.rotation == 0.0 && !text.box &&
+           QRectF(axisRect()->rect())
+               .contains(QPointF(xAxis->coordToPixel(text.anchor.x()), yAxis->coordToPixel(text.anchor.y())));
+}
+
+void PlotCanvas::place_fixed_texts(bool legend_drawn, const std::vector<QRectF>& markers)
+{
+    placer.reset(text_bounds());
+    if (legend_drawn) {
+        placer.add_fixed(QString(), legend->outerRect());
+    }
+    for (const QRectF& square : markers) {
+        placer.add_fixed(QString(), square);
+    }
     for (int i = 0; i < itemCount(); ++i) {
-        auto* text = dynamic_cast<SceneTextItem*>(item(i));
-        if (text == nullptr || text->is_movable()) {
-            continue;
-        }
-        const Text& own = text->scene_text();
-        if (own.coordinates == Coordinates::data && own.rotation == 0.0 && !own.box &&
-            box.contains(QPointF(xAxis->coordToPixel(own.anchor.x()), yAxis->coordToPixel(own.anchor.y())))) {
-            text->set_keep_clear(box);
+        if (auto* text = dynamic_cast<SceneTextItem*>(item(i)); text != nullptr && !text->is_movable()) {
+            text->place(placer);
         }
     }
 }
 
 void PlotCanvas::place_texts()
 {
-    placer.reset(text_bounds());
     const bool legend_drawn = legend->visible() && legend->itemCount() > 0;
     if (legend_drawn) {
         keep_legend_off_tick_labels();
-        placer.add_fixed(QString(), legend->outerRect());
     }
     // The scene's texts and the title at their anchors first, then the added labels, which
     // also keep off the tick labels beside and below the plot box.
@@ -891,40 +895,33 @@ void PlotCanvas::place_texts()
     placing_curves.reset();
     const std::vector<QRectF> markers = texts_alike ? marker_squares() : std::vector<QRectF>();
     squeeze_fixed_texts(markers);
-    for (const QRectF& square : markers) {
-        placer.add_fixed(QString(), square);
-    }
-    for (const bool movable : {false, true}) {
-        if (movable && fixed_texts_meet()) {
-            // Anchored so close that they meet (a plot narrowed by a dock, long axes): the texts
-            // in the plane move off one another, and off the legend, to the nearest free place.
-            placer.reset(text_bounds());
-            if (legend_drawn) {
-                placer.add_fixed(QString(), legend->outerRect());
-            }
-            keep_meeting_texts_clear();
-            for (int i = 0; i < itemCount(); ++i) {
-                if (auto* text = dynamic_cast<SceneTextItem*>(item(i)); text != nullptr && !text->is_movable()) {
-                    text->place(placer);
-                }
-            }
-        }
-        if (movable) {
-            keep_labels_off_traces();
-            const QRectF box(axisRect()->rect());
-            const QRectF canvas(rect());
-            placer.add_fixed(QString(), QRectF(canvas.topLeft(), QPointF(box.left(), canvas.bottom())));
-            placer.add_fixed(QString(), QRectF(QPointF(canvas.left(), box.bottom()), canvas.bottomRight()));
-            placer.add_fixed(QString(), QRectF(QPointF(box.right(), canvas.top()), canvas.bottomRight()));
-            if (drawn_zoom > 1.0) {
-                // Zoomed in, nor over the title in the band above the box.
-                placer.add_fixed(QString(), QRectF(canvas.topLeft(), QPointF(canvas.right(), box.top())));
-            }
-        }
+    place_fixed_texts(legend_drawn, markers);
+    if (fixed_texts_meet()) {
+        // Anchored so close that they meet (a plot narrowed by a dock, long axes): the texts in
+        // the plane move off one another, and off the legend, to the nearest free place, as
+        // they do zoomed in.
+        const QRectF box(axisRect()->rect());
         for (int i = 0; i < itemCount(); ++i) {
-            if (auto* text = dynamic_cast<SceneTextItem*>(item(i)); text != nullptr && text->is_movable() == movable) {
-                text->place(placer);
+            if (auto* text = dynamic_cast<SceneTextItem*>(item(i));
+                text != nullptr && !text->is_movable() && in_the_plane(text->scene_text())) {
+                text->set_keep_clear(box);
             }
+        }
+        place_fixed_texts(legend_drawn, markers);
+    }
+    keep_labels_off_traces();
+    const QRectF box(axisRect()->rect());
+    const QRectF canvas(rect());
+    placer.add_fixed(QString(), QRectF(canvas.topLeft(), QPointF(box.left(), canvas.bottom())));
+    placer.add_fixed(QString(), QRectF(QPointF(canvas.left(), box.bottom()), canvas.bottomRight()));
+    placer.add_fixed(QString(), QRectF(QPointF(box.right(), canvas.top()), canvas.bottomRight()));
+    if (drawn_zoom > 1.0) {
+        // Zoomed in, nor over the title in the band above the box.
+        placer.add_fixed(QString(), QRectF(canvas.topLeft(), QPointF(canvas.right(), box.top())));
+    }
+    for (int i = 0; i < itemCount(); ++i) {
+        if (auto* text = dynamic_cast<SceneTextItem*>(item(i)); text != nullptr && text->is_movable()) {
+            text->place(placer);
         }
     }
     // The cursor's readout keeps clear of the legend and the texts where they now are.

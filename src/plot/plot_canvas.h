@@ -101,8 +101,10 @@ private:
     /// Places every text item for this layout and notes those left out.
     /// Whether two texts at fixed anchors met when placed at 100 % on the plot.
     [[nodiscard]] bool fixed_texts_meet() const;
-    /// The unturned texts in the plane move off whatever is placed before them.
-    void keep_meeting_texts_clear();
+    /// An unturned, unboxed text anchored inside the plot box.
+    [[nodiscard]] bool in_the_plane(const Text& text) const;
+    /// Places the texts at fixed anchors afresh, after the legend and the markers.
+    void place_fixed_texts(bool legend_drawn, const std::vector<QRectF>& markers);
     void place_texts();
     /// What the kept picture of a backdrop scene shows, to tell when it must be drawn anew.
     struct BackdropKey {
