@@ -17,14 +17,8 @@ const QImage& BoxedTextImages::get(const Look& look, const std::function<void(QP
             return entry.image;
         }
     }
-    QImage image = blank_device_image(look.size, look.dpi);
-    {
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::RenderHints(look.hints));
-        painter.translate(look.origin);
-        painter.scale(look.scale, look.scale);
-        paint(painter);
-    }
+    QImage image = painted_device_image(DevicePixels{QPoint(), look.size, look.origin}, look.scale, look.dpi,
+                                        look.hints, paint);
     // Resizing the window replots without a new round, at a new place each time: only the
     // latest few images stay.
     if (kept.size() >= most_kept) {

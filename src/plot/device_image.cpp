@@ -31,6 +31,13 @@ QImage blank_device_image(QSize size, int dpi)
     return image;
 }
 
+DevicePixels device_pixels(const QRectF& device, double reach)
+{
+    const QPoint corner(int(std::floor(device.left() - reach)), int(std::floor(device.top() - reach)));
+    const QPoint end(int(std::ceil(device.right() + reach)), int(std::ceil(device.bottom() + reach)));
+    return {corner, QSize(end.x() - corner.x(), end.y() - corner.y()), device.topLeft() - QPointF(corner)};
+}
+
 void draw_device_image(QPainter& painter, QPoint corner, const QImage& image)
 {
     painter.save();

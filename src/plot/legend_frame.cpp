@@ -52,20 +52,14 @@ bool LegendFrame::draw_kept(QCPPainter* painter, const QRectF& box)
     }
     // The border and its antialiasing, in device pixels.
     const double reach = *scale * (pen.style() == Qt::NoPen ? 0.0 : std::max(pen.widthF(), 1.0)) + 1.0;
-    const QRectF device = painter->deviceTransform().mapRect(box);
-    const QPoint corner(int(std::floor(device.left() - reach)), int(std::floor(device.top() - reach)));
-    const QPoint end(int(std::ceil(device.right() + reach)), int(std::ceil(device.bottom() + reach)));
-    const Look look{box.size(), device.topLeft() - QPointF(corner), *scale, int(painter->renderHints())};
+    const DevicePixels pixels = device_pixels(painter->deviceTransform().mapRect(box), reach);
+    const Look look{box.size(), pixels.origin, *scale, int(painter->renderHints())};
     if (kept.isNull() || !(look == kept_look)) {
-        kept = blank_device_image(QSize(end.x() - corner.x(), end.y() - corner.y()), painter->device()->logicalDpiY());
-        QPainter on_image(&kept);
-        on_image.setRenderHints(painter->renderHints());
-        on_image.translate(look.origin);
-        on_image.scale(*scale, *scale);
-        paint_box(on_image, QRectF(QPointF(), box.size()));
+        kept = painted_device_image(pixels, *scale, painter->device()->logicalDpiY(), look.hints,
+                                    [&](QPainter& on_image) { paint_box(on_image, QRectF(QPointF(), box.size())); });
         kept_look = look;
     }
-    draw_device_image(*painter, corner, kept);
+    draw_device_image(*painter, pixels.corner, kept);
     return true;
 }
 

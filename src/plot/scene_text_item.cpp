@@ -248,12 +248,9 @@ bool SceneTextItem::draw_from_image(QCPPainter* painter, const Layout& l, QPoint
     const double scale = *copyable;
     // The box's edge and the antialiasing around it, in device pixels from the block's origin.
     const double reach = l.margin + to_pixels(1.0, zoom);
-    const QRectF around = QRectF(l.local.adjusted(-reach, -reach, reach, reach));
     const QPointF start = painter->deviceTransform().map(origin);
-    const QPoint corner(int(std::floor(start.x() + scale * around.left())) - 1,
-                        int(std::floor(start.y() + scale * around.top())) - 1);
-    const QPoint end(int(std::ceil(start.x() + scale * around.right())) + 1,
-                     int(std::ceil(start.y() + scale * around.bottom())) + 1);
+    const QRectF block(start + scale * l.local.topLeft(), scale * l.local.size());
+    const DevicePixels pixels = device_pixels(block, scale * reach + 1.0);
     const BoxedTextImages::Look look{.text = text.text,
                                      .font = font,
                                      .flags = int(line_alignment(text.h_align)),
@@ -261,12 +258,12 @@ bool SceneTextItem::draw_from_image(QCPPainter* painter, const Layout& l, QPoint
                                      .box = *text.box,
                                      .edge_width = to_pixels(1.0, zoom),
                                      .scale = scale,
-                                     .origin = start - QPointF(corner),
-                                     .size = QSize(end.x() - corner.x(), end.y() - corner.y()),
+                                     .origin = start - QPointF(pixels.corner),
+                                     .size = pixels.size,
                                      .hints = int(painter->renderHints()),
                                      .dpi = painter->device()->logicalDpiY()};
     const QImage& image = images->get(look, [&](QPainter& on_image) { paint_block(on_image, l); });
-    draw_device_image(*painter, corner, image);
+    draw_device_image(*painter, pixels.corner, image);
     return true;
 }
 
