@@ -5,7 +5,6 @@
 
 #include "io/scenario.h"
 #include "window/cached_text_label.h"
-#include "window/caption_label.h"
 #include "window/characteristics_block.h"
 #include "window/wrap_to_pane.h"
 #include "plot/plot_canvas.h"
@@ -17,6 +16,7 @@
 #include "window/make_action.h"
 #include "lesson/mode_catalogue.h"
 #include "window/panel_splitter.h"
+#include "window/parameter_panel.h"
 #include "window/pin_columns.h"
 #include "window/pole_map_dock.h"
 #include "window/quick_guide.h"
@@ -168,10 +168,9 @@ QWidget* UniversalSystemApp::build_controls()
     column(title_box, 0, 15)->addWidget(lbl_title, 0, Qt::AlignHCenter);
     layout->addWidget(title_box);
 
-    slider_frame = new QWidget(controls_container);
-    column(slider_frame);
     auto* slider_box = new QWidget(controls_container);
-    column(slider_box, pane_margin)->addWidget(slider_frame);
+    parameters = std::make_unique<ParameterPanel>(slider_box);
+    column(slider_box, pane_margin)->addWidget(parameters->widget());
     layout->addWidget(slider_box);
 
     auto* info_box = new QWidget(controls_container);
@@ -207,48 +206,29 @@ void UniversalSystemApp::show_about()
     QMessageBox::information(root, QStringLiteral("About"), about_text);
 }
 
+UniversalSystemApp::~UniversalSystemApp() = default;
+
+QWidget* UniversalSystemApp::panel() const
+{
+    return parameters->widget();
+}
+
+const std::map<QString, DoubleSlider*>& UniversalSystemApp::slider_registry() const
+{
+    return parameters->sliders();
+}
+
 void UniversalSystemApp::clear_sliders()
 {
-    qDeleteAll(slider_frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    sliders.clear();
-}
-
-QVBoxLayout* UniversalSystemApp::add_panel_row(int vertical_margin)
-{
-    auto* row = new QWidget(slider_frame);
-    slider_frame->layout()->addWidget(row);
-    return column(row, 0, vertical_margin);
-}
-
-void UniversalSystemApp::add_heading(const QString& text)
-{
-    QVBoxLayout* row = add_panel_row(5);
-    // Word-wrapped: a narrow pane wraps it rather than cut it.
-    auto* heading = new CaptionLabel(text, row->parentWidget());
-    heading->setFont(sans_font(10, false, true));
-    row->addWidget(heading);
+    parameters->clear();
 }
 
 void UniversalSystemApp::create_slider(const QString& label, const QString& key, double vmin, double vmax,
                                        double vinit, const QString& tooltip)
 {
-    QVBoxLayout* layout = add_panel_row(8);
-    QWidget* block = layout->parentWidget();
-
-    auto* caption = new CaptionLabel(label, block);
-    caption->setFont(sans_font(11));
-    layout->addWidget(caption);
-
-    auto* slider = new DoubleSlider(vmin, vmax, block);
-    slider->setObjectName(key);
-    slider->setAccessibleName(label);
-    caption->setBuddy(slider);
-    caption->setToolTip(tooltip);
-    slider->setToolTip(tooltip);
+    DoubleSlider* slider = parameters->add_slider(label, key, vmin, vmax, tooltip);
     QObject::connect(slider, &DoubleSlider::value_changed, slider, [this] { update_plot(); });
-    sliders[key] = slider;
     slider->set_value(vinit);
-    layout->addWidget(slider);
     for (const auto& hook : slider_hooks) {
         hook(key, slider);
     }
@@ -274,21 +254,18 @@ void UniversalSystemApp::on_mode_change(const QString& mode)
     clear_sliders();
     // The rows are made while the panel is hidden and shown with it at the end: shown one by
     // one, each would lay out the whole window again.
-    slider_frame->hide();
+    panel()->hide();
     // Pins hold the old mode's parameters; the sliders reset, and so do they.
     pins.clear();
     curve_commands.clear->setEnabled(false);
     const Mode* chosen = find_mode(mode);
-    add_heading(QStringLiteral("Graph Settings (Fixed Axes)"));
+    parameters->add_heading(QStringLiteral("Graph Settings (Fixed Axes)"));
     for (const SliderDefinition& slider : axis_sliders(mode)) {
         create_slider(slider.caption, slider.key, slider.minimum, slider.maximum, slider.initial,
                       slider_tooltip(slider));
     }
-    QVBoxLayout* separator_row = add_panel_row(10);
-    auto* separator = new QFrame(separator_row->parentWidget());
-    separator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    separator_row->addWidget(separator);
-    add_heading(QStringLiteral("System Parameters"));
+    parameters->add_separator();
+    parameters->add_heading(QStringLiteral("System Parameters"));
     if (chosen != nullptr) {
         for (const SliderDefinition& slider : chosen->parameters) {
             create_slider(slider.caption, slider.key, slider.minimum, slider.maximum, slider.initial,
@@ -298,7 +275,7 @@ void UniversalSystemApp::on_mode_change(const QString& mode)
     update_plot();
     restore_tab_order();
     scale_fonts(controls_container, panel_scale);
-    slider_frame->show();
+    panel()->show();
 }
 
 void UniversalSystemApp::set_panel_scale(double factor)
@@ -310,15 +287,7 @@ void UniversalSystemApp::set_panel_scale(double factor)
 
 void UniversalSystemApp::restore_tab_order()
 {
-    QWidget* previous = mode_menu;
-    for (QWidget* next : slider_frame->findChildren<DoubleSlider*>()) {
-        QWidget::setTabOrder(previous, next);
-        previous = next;
-    }
-    for (QWidget* next : focus_tail) {
-        QWidget::setTabOrder(previous, next);
-        previous = next;
-    }
+    parameters->chain_tab_order(mode_menu, focus_tail);
 }
 
 void UniversalSystemApp::add_pole_map_actions()
@@ -365,7 +334,7 @@ void UniversalSystemApp::set_slider_values(const SliderValues& values)
 {
     holding_redraws = true;
     for (const auto& [key, value] : values) {
-        sliders.at(key)->set_value(value);
+        slider_registry().at(key)->set_value(value);
     }
     holding_redraws = false;
     update_plot();
@@ -426,7 +395,7 @@ void UniversalSystemApp::update_plot()
 SliderValues UniversalSystemApp::slider_values() const
 {
     SliderValues values;
-    for (const auto& [key, slider] : sliders) {
+    for (const auto& [key, slider] : slider_registry()) {
         values.emplace(key, slider->value());
     }
     return values;
@@ -471,12 +440,12 @@ void UniversalSystemApp::set_characteristics_shown(bool shown)
 
 double UniversalSystemApp::slider_value(const QString& key) const
 {
-    return sliders.at(key)->value();
+    return slider_registry().at(key)->value();
 }
 
 void UniversalSystemApp::set_slider_value(const QString& key, double value)
 {
-    sliders.at(key)->set_value(value);
+    slider_registry().at(key)->set_value(value);
 }
 
 Scenario UniversalSystemApp::scenario() const

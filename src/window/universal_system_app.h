@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,7 +24,6 @@ class QFrame;
 class QLabel;
 class QMainWindow;
 class QMenu;
-class QVBoxLayout;
 class QWidget;
 
 namespace quorvane {
@@ -31,6 +31,7 @@ namespace quorvane {
 class CharacteristicsBlock;
 class DoubleSlider;
 class PanelSplitter;
+class ParameterPanel;
 class PoleMapDock;
 class WrapToPane;
 
@@ -38,7 +39,7 @@ struct Scenario;
 class PlotCanvas;
 class ViewActions;
 
-/// The application: lays out the main window, rebuilds the parameter panel per mode
+/// The application: lays out the main window, fills the parameter panel per mode
 /// and redraws the plot and the information text on every slider change.
 ///
 /// Besides the handlers, a small public surface serves tests and benchmarks: the
@@ -49,7 +50,7 @@ public:
     explicit UniversalSystemApp(QMainWindow* root);
     UniversalSystemApp(const UniversalSystemApp&) = delete;
     UniversalSystemApp& operator=(const UniversalSystemApp&) = delete;
-    ~UniversalSystemApp() = default;
+    ~UniversalSystemApp();
 
     void show_about();
     /// Destroys every widget of the panel area and empties the registry.
@@ -66,7 +67,7 @@ public:
 
     [[nodiscard]] const QString& current_mode() const { return system_mode; }
     /// The registry: slider by key.
-    [[nodiscard]] const std::map<QString, DoubleSlider*>& slider_registry() const { return sliders; }
+    [[nodiscard]] const std::map<QString, DoubleSlider*>& slider_registry() const;
     [[nodiscard]] double slider_value(const QString& key) const;
     /// Every slider's value by key, as a redraw reads them.
     [[nodiscard]] SliderValues slider_values() const;
@@ -86,7 +87,7 @@ public:
     /// Complete redraws so far; a redraw stopped at its guard does not count.
     [[nodiscard]] int redraw_count() const { return redraws; }
     [[nodiscard]] QComboBox* mode_selector() const { return mode_menu; }
-    [[nodiscard]] QWidget* panel() const { return slider_frame; }
+    [[nodiscard]] QWidget* panel() const;
     [[nodiscard]] QLabel* info_label() const { return info_display; }
     [[nodiscard]] PlotCanvas* plot_canvas() const { return canvas; }
     /// The panel and the plot side by side.
@@ -144,9 +145,6 @@ private:
     void set_extra_shown(bool PlotExtras::*extra, QAction* action, bool shown);
     void build_top_bar(QWidget* parent);
     QWidget* build_controls();
-    /// Appends a row to the panel area with the given space above and below it.
-    QVBoxLayout* add_panel_row(int vertical_margin);
-    void add_heading(const QString& text);
     /// Tab order: the selector, the sliders top to bottom, then `focus_tail` in order.
     void restore_tab_order();
     /// The pole map dock and the View menu's phase and envelope toggles.
@@ -159,13 +157,12 @@ private:
     QComboBox* mode_menu = nullptr;
     QFrame* controls_container = nullptr;
     QLabel* lbl_title = nullptr;
-    QWidget* slider_frame = nullptr;
+    std::unique_ptr<ParameterPanel> parameters;
     QString info_var;
     QLabel* info_display = nullptr;
     WrapToPane* info_wrap = nullptr;
     PlotCanvas* canvas = nullptr;
     PanelSplitter* panes = nullptr;
-    std::map<QString, DoubleSlider*> sliders;
     PlotScene scene;
     CurveSamples curve;
     // What the last complete redraw composed its scene, curve and information from.
