@@ -205,5 +205,46 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCycle{"every_mode", 0, {zero_order, first_order, second_order, resonance, zero_order}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where a caption must wrap, it breaks outside parentheses: it looks and measures as QLabel
+// does with the line break put there by hand. A caption that fits, or whose group would not,
+// is QLabel's own.
+struct GroupCase {
+    const char* name;
+    QString text;
+    QString wide_as;  // the label is as wide as this text, plus 2 px
+    QString shown;    // what QLabel is given to draw the same
+    bool keep = true;
+};
+
+class CaptionGroups : public ::testing::TestWithParam<GroupCase> {};
+
+TEST_P(CaptionGroups, BreakOutsideParentheses)
+{
+    const GroupCase& c = GetParam();
+    CaptionLabel caption(c.text);
+    caption.keep_groups_together(c.keep);
+    QLabel plain(c.shown);
+    plain.setWordWrap(true);
+    const int width = QFontMetrics(QFont(QStringLiteral("Arial"), 11)).horizontalAdvance(c.wide_as) + 2;
+    for (QLabel* label : {static_cast<QLabel*>(&caption), &plain}) {
+        label->setFont(QFont(QStringLiteral("Arial"), 11));
+        label->resize(width, label->heightForWidth(width));
+    }
+    EXPECT_EQ(caption.heightForWidth(width), plain.heightForWidth(width));
+    EXPECT_EQ(caption.grab().toImage(), plain.grab().toImage());
+    EXPECT_EQ(caption.text(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Captions, CaptionGroups,
+    ::testing::Values(
+        GroupCase{"group_whole", "Amplitude Axis (Y Max)", "Amplitude Axis (Y", "Amplitude Axis\n(Y Max)"},
+        GroupCase{"symbol_with_name", "Damping Ratio (ζ)", "Damping Ratio", "Damping\nRatio (ζ)"},
+        GroupCase{"heading", "Graph Settings (Fixed Axes)", "Graph Settings (Fixed", "Graph Settings\n(Fixed Axes)"},
+        GroupCase{"fits", "Damping Ratio (ζ)", "Damping Ratio (ζ)", "Damping Ratio (ζ)"},
+        GroupCase{"group_too_wide", "Graph Settings (Fixed Axes)", "(Fixed", "Graph Settings (Fixed Axes)"},
+        GroupCase{"off", "Amplitude Axis (Y Max)", "Amplitude Axis (Y", "Amplitude Axis (Y Max)", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace quorvane::testing

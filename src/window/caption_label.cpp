@@ -2,7 +2,10 @@
 #include "window/caption_label.h"
 
 #include <QHash>
+#include <QPainter>
+#include <QStyle>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -25,6 +28,7 @@ struct Measure {
     QSize minimum;
     int maximum_width = 0;
     Qt::LayoutDirection direction = Qt::LeftToRight;
+    bool groups_kept = false;
     bool operator==(const Measure& other) const = default;
 };
 
@@ -156,13 +160,102 @@ int CaptionLabel::heightForWidth(int width) const
     if (!plain_text(*this)) {
         return QLabel::heightForWidth(width);
     }
-    const Measure measure = measure_of(*this);
+    Measure measure = measure_of(*this);
+    measure.groups_kept = groups_kept;
     if (const Remembered* entry = memory().find(text(), measure, width)) {
         return entry->size.height();
     }
-    const int height = QLabel::heightForWidth(width);
+    const int height = measured_height(width);
     memory().keep(text(), {measure, width, QSize(width, height), QSize()});
     return height;
+}
+
+void CaptionLabel::keep_groups_together(bool keep)
+{
+    if (keep != groups_kept) {
+        groups_kept = keep;
+        updateGeometry();
+        update();
+    }
+}
+
+namespace {
+
+// Whether the lines of `text` laid out `width` px wide each fit: none is broken inside a word.
+bool fits_unbroken(const QFontMetrics& metrics, const QString& text, int width)
+{
+    const QStringList pieces = text.split(u' ');
+    return std::all_of(pieces.begin(), pieces.end(),
+                       [&](const QString& piece) { return metrics.horizontalAdvance(piece) <= width; });
+}
+
+// `text` with the spaces inside parentheses non-breaking, and the one before a parenthesised
+// symbol with no space in it: a group stays whole, and a symbol stays with its name.
+QString with_groups_kept(const QString& text)
+{
+    QString kept = text;
+    int depth = 0;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const QChar c = kept[i];
+        if (c == u'(') {
+            const qsizetype close = kept.indexOf(u')', i);
+            const bool symbol = close > i && !kept.mid(i, close - i).contains(u' ');
+            if (depth == 0 && symbol && i > 0 && kept[i - 1] == u' ') {
+                kept[i - 1] = QChar::Nbsp;
+            }
+            ++depth;
+        } else if (c == u')') {
+            depth = std::max(0, depth - 1);
+        } else if (c == u' ' && depth > 0) {
+            kept[i] = QChar::Nbsp;
+        }
+    }
+    return kept;
+}
+
+}  // namespace
+
+QString CaptionLabel::laid_out_text(int width) const
+{
+    const QString& shown = text();
+    if (!groups_kept || !plain_text(*this) || frameWidth() != 0 || margin() != 0 || indent() > 0) {
+        return shown;
+    }
+    const QFontMetrics metrics = fontMetrics();
+    if (metrics.horizontalAdvance(shown) <= width) {
+        return shown;
+    }
+    const QString kept = with_groups_kept(shown);
+    // A group wider than the label would be cut: then the text breaks where QLabel breaks it.
+    return kept != shown && fits_unbroken(metrics, kept, width) ? kept : shown;
+}
+
+int CaptionLabel::measured_height(int width) const
+{
+    const QMargins margins = contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    const QString laid_out = laid_out_text(inner);
+    if (laid_out == text()) {
+        return QLabel::heightForWidth(width);
+    }
+    // Without centring, as QLabel measures: centring rounds half pixels.
+    const int flags = int(alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextWordWrap;
+    const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, inner, 2000), flags, laid_out);
+    return std::max(bounds.height() + margins.top() + margins.bottom(), minimumHeight());
+}
+
+void CaptionLabel::paintEvent(QPaintEvent* event)
+{
+    const QRect area = contentsRect();
+    const QString laid_out = laid_out_text(area.width());
+    if (laid_out == text()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) | Qt::TextWordWrap |
+                      (layoutDirection() == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    style()->drawItemText(&painter, area, flags, palette(), isEnabled(), laid_out, foregroundRole());
 }
 
 std::size_t CaptionLabel::remembered_sizes()

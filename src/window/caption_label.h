@@ -28,7 +28,21 @@ public:
     /// Sizes remembered, over all caption labels.
     [[nodiscard]] static std::size_t remembered_sizes();
 
+    /// Where the text must wrap, breaks it outside parentheses first: «Amplitude Axis⏎(Y Max)»,
+    /// «Damping⏎Ratio (ζ)», not «Amplitude Axis (Y⏎Max)» or «Damping Ratio⏎(ζ)». Off by default;
+    /// a text that fits on one line, or whose kept groups do not, is laid out as QLabel does.
+    void keep_groups_together(bool keep);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    /// The text as laid out `width` px wide (the contents' width): the text itself, or with the
+    /// spaces that must not break made non-breaking.
+    [[nodiscard]] QString laid_out_text(int width) const;
+    /// The text's height laid out `width` px wide (the label's width), as QLabel measures it.
+    [[nodiscard]] int measured_height(int width) const;
+
     /// QLabel's own size hints, which it keeps over some changes (of the size limits, say):
     /// remembered only when this label never asked for them before, so never a kept one.
     [[nodiscard]] std::pair<QSize, QSize> qlabel_hints(bool& fresh) const;
@@ -36,6 +50,7 @@ private:
     [[nodiscard]] std::pair<QSize, QSize> hints() const;
 
     mutable bool hints_asked = false;
+    bool groups_kept = false;
 };
 
 }  // namespace quorvane

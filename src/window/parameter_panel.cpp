@@ -45,6 +45,7 @@ void ParameterPanel::add_heading(const QString& text)
     QVBoxLayout* row = add_row(5);
     auto* heading = new CaptionLabel(text, row->parentWidget());
     heading->setFont(sans_font(10, false, true));
+    heading->keep_groups_together(true);
     row->addWidget(heading);
 }
 
@@ -64,6 +65,7 @@ DoubleSlider* ParameterPanel::add_slider(const QString& caption, const QString& 
 
     auto* label = new CaptionLabel(caption, block);
     label->setFont(sans_font(11));
+    label->keep_groups_together(true);
     layout->addWidget(label);
 
     auto* slider = new DoubleSlider(vmin, vmax, block);
