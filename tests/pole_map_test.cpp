@@ -252,5 +252,23 @@ INSTANTIATE_TEST_SUITE_P(
                               {-0.2, std::sqrt(0.96)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A complex pole pushed onto the imaginary axis stops there at its height, with ζ = 0 and not
+// −0 (which reads «ζ=-0.00»); more presses leave it where it is.
+TEST(PoleKeys, StopAComplexPoleOnTheImaginaryAxis)
+{
+    SliderValues values = second(0.02);
+    const double omega_d = system_poles(second_order, values)[0].imag();
+    for (int press = 0; press < 3; ++press) {
+        for (const auto& [key, value] : key_move_pole(second_order, values, 0, PoleKey::right, 0.1)) {
+            values[key] = value;
+        }
+        EXPECT_EQ(values.at("zeta"), 0.0) << press;
+        EXPECT_FALSE(std::signbit(values.at("zeta"))) << press;
+        EXPECT_NEAR(values.at("wn"), omega_d, 1e-12) << press;
+    }
+    const SliderValues dragged = drag_pole(second_order, second(0.4), 0, {0.0, 2.0}, false);
+    EXPECT_FALSE(std::signbit(dragged.at("zeta")));
+}
+
 }  // namespace
 }  // namespace quorvane::testing

@@ -194,6 +194,27 @@ TEST_F(Undoing, APoleStepNamesEverySliderItChanged)
     EXPECT_TRUE(edit.undo_action->text().startsWith(QStringLiteral("Undo Move Pole: ")));
 }
 
+// A burst of presses on the map whose later presses change fewer sliders than the first (ζ
+// reaches 0 on the axis, then only ωn moves) is one step of every slider it changed.
+TEST_F(Undoing, APoleBurstKeepsEverySliderItChanged)
+{
+    second_with_map(*this);
+    app->set_slider_values({{"zeta", 0.02}, {"wn", 3.0}});
+    stack().clear();
+    const Shown before = shown();
+    map_of(*this)->setFocus();
+    QTest::keyClick(map_of(*this), Qt::Key_Right);  // onto the axis: ζ and ωn change
+    QTest::keyClick(map_of(*this), Qt::Key_Up);     // along it: only ωn
+    const Shown after = shown();
+    ASSERT_EQ(stack().count(), 1);
+    EXPECT_TRUE(edit.undo_action->text().contains(QStringLiteral("Damping Ratio (ζ) 0.02 → 0.00")))
+        << edit.undo_action->text().toStdString();
+    edit.undo_action->trigger();
+    EXPECT_EQ(shown(), before);
+    edit.redo_action->trigger();
+    EXPECT_EQ(shown(), after);
+}
+
 TEST_F(Undoing, TheUndoItemNamesTheStepWithBothValues)
 {
     choose_mode(second_order);

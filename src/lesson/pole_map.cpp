@@ -44,7 +44,8 @@ const SliderDefinition& parameter(const QString& mode_name, const char* key)
 double clamped(const QString& mode_name, const char* key, double value)
 {
     const SliderDefinition& slider = parameter(mode_name, key);
-    return std::clamp(value, slider.minimum, slider.maximum);
+    // + 0.0 turns −0 into 0: a pole pushed onto the imaginary axis reads ζ = 0.00, not −0.00.
+    return std::clamp(value, slider.minimum, slider.maximum) + 0.0;
 }
 
 /// 1, 2, 2.5 or 5 times a power of ten, the smallest not below `value`.
@@ -393,6 +394,10 @@ SliderValues key_move_pole(const QString& mode_name, const SliderValues& values,
         if (!sideways) {
             to /= std::abs(to);  // round the unit circle
         }
+    } else if (p.imag() != 0.0) {
+        // A complex pole pushed past the imaginary axis stays on it at its height: a sideways
+        // key never moves it up or down.
+        to.real(std::min(to.real(), 0.0));
     }
     return drag_pole(mode_name, values, index, to, sideways && p.imag() == 0.0);
 }

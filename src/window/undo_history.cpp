@@ -51,7 +51,14 @@ public:
         if (!next->burst || next->key != key || next->time - time > UndoHistory::burst_ms) {
             return false;
         }
-        after = next->after;
+        // A press may change fewer sliders than the burst did (ζ held at its end while ωn
+        // moves on): the burst keeps every slider it changed, each from its first value.
+        for (const auto& [slider, value] : next->before) {
+            before.try_emplace(slider, value);
+        }
+        for (const auto& [slider, value] : next->after) {
+            after.insert_or_assign(slider, value);
+        }
         time = next->time;
         setText(prefix.isEmpty() ? history.slider_step_text(key, before.at(key), after.at(key))
                                  : history.values_step_text(prefix, before, after));
