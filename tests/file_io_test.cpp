@@ -29,6 +29,12 @@
 #include <array>
 #include <charconv>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace quorvane::testing {
 namespace {
 
@@ -375,6 +381,38 @@ TEST_F(FileIoTest, FailedWritesNameThePathAndTheReason)
               text(QStringLiteral("cannot write %1: it is a folder").arg(folder.path())));
     EXPECT_FALSE(QFile::exists(path("p.gif")));
 }
+
+#ifdef Q_OS_UNIX
+// The window never waits on a FIFO: one to read from is refused, one that no program reads is
+// refused at once, one with a reader gets the data and stays a FIFO.
+TEST_F(FileIoTest, TheWindowNeverWaitsOnAFifo)
+{
+    const QString pipe = path("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const Scenario state = current_scenario(*app);
+    EXPECT_EQ(text(open_scenario_file(*app, pipe)), "pipe: not a regular file; the window opens scenario files only");
+    EXPECT_EQ(current_scenario(*app), state);
+
+    const std::string unread = text(QStringLiteral("cannot write %1: no program is reading from it").arg(pipe));
+    EXPECT_EQ(text(save_scenario_file(*app, pipe)), unread);
+    EXPECT_EQ(text(export_data_file(*app, pipe)), unread);
+    const QString figure_pipe = path("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(figure_pipe).constData(), 0600), 0);
+    EXPECT_EQ(text(save_plot_file(*app, figure_pipe, 1.0)),
+              text(QStringLiteral("cannot write %1: no program is reading from it").arg(figure_pipe)));
+
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(text(save_scenario_file(*app, pipe)), text(std::nullopt));
+    QByteArray received(4096, '\0');
+    received.truncate(std::max<ssize_t>(0, ::read(reader, received.data(), received.size())));
+    ::close(reader);
+    EXPECT_EQ(received, scenario_json(app->scenario()));
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+#endif
 
 TEST_F(FileIoTest, FileMenuHasItsActionsInOrderWithShortcuts)
 {

@@ -11,7 +11,9 @@
 #include <cstring>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace quorvane {
@@ -54,11 +56,40 @@ QString reason_of(const QFileDevice& file, int error)
     return reason;
 }
 
-std::optional<QString> write_stream(const QString& path, const QByteArray& bytes)
+// Opens the stream at `path` for writing in `file`; with ReaderWait::refuse a FIFO with no
+// reader is refused at once instead of waited on.
+std::optional<QString> open_stream(const QString& path, QFile& file, ReaderWait reader)
 {
-    QFile file(path);
+#ifdef Q_OS_UNIX
+    if (reader == ReaderWait::refuse) {
+        const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0) {
+            const int error = errno;
+            return failure(path, error == ENXIO ? QStringLiteral("no program is reading from it")
+                                                : QString::fromLocal8Bit(std::strerror(error)));
+        }
+        // Open now, with a reader: the data itself is written as to any stream.
+        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+        if (!file.open(descriptor, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+            ::close(descriptor);
+            return failure(path, file.errorString());
+        }
+        return std::nullopt;
+    }
+#endif
+    (void)reader;
+    file.setFileName(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return failure(path, file.errorString());
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> write_stream(const QString& path, const QByteArray& bytes, ReaderWait reader)
+{
+    QFile file;
+    if (std::optional<QString> error = open_stream(path, file, reader)) {
+        return error;
     }
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         return failure(path, file.errorString());
@@ -72,7 +103,7 @@ std::optional<QString> write_stream(const QString& path, const QByteArray& bytes
 
 }  // namespace
 
-std::optional<QString> write_atomically(const QString& path, const QByteArray& bytes)
+std::optional<QString> write_atomically(const QString& path, const QByteArray& bytes, ReaderWait reader)
 {
     if (path.isEmpty()) {
         return failure(path, QStringLiteral("the file name is empty"));
@@ -81,7 +112,7 @@ std::optional<QString> write_atomically(const QString& path, const QByteArray& b
         return failure(path, QStringLiteral("it is a folder"));
     }
     if (is_stream(path)) {
-        return write_stream(path, bytes);
+        return write_stream(path, bytes, reader);
     }
     if (!QFileInfo(path).absoluteDir().exists()) {
         return failure(path, QStringLiteral("the folder does not exist"));

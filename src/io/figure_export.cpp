@@ -171,17 +171,18 @@ QByteArray figure_bytes(PlotCanvas& canvas, FigureFormat format, double png_scal
     return raster_bytes(canvas, png_scale, "PNG");
 }
 
-std::optional<QString> save_figure(PlotCanvas& canvas, const QString& path, double png_scale)
+std::optional<QString> save_figure(PlotCanvas& canvas, const QString& path, double png_scale, ReaderWait reader)
 {
     const std::optional<FigureFormat> format = figure_format_for(path);
     if (!format) {
         return QStringLiteral("cannot write %1: unsupported file type; allowed: .png, .svg, .pdf, .jpg, .jpeg")
             .arg(path);
     }
-    return save_figure(canvas, path, *format, png_scale);
+    return save_figure(canvas, path, *format, png_scale, reader);
 }
 
-std::optional<QString> save_figure(PlotCanvas& canvas, const QString& path, FigureFormat format, double png_scale)
+std::optional<QString> save_figure(PlotCanvas& canvas, const QString& path, FigureFormat format, double png_scale,
+                                   ReaderWait reader)
 {
     const bool raster = format == FigureFormat::png || format == FigureFormat::jpeg;
     if (raster) {
@@ -194,7 +195,7 @@ std::optional<QString> save_figure(PlotCanvas& canvas, const QString& path, Figu
         // Nothing is written: an empty file must not pass for a figure.
         return QStringLiteral("cannot write %1: the image could not be made (out of memory?)").arg(path);
     }
-    return write_atomically(path, bytes);
+    return write_atomically(path, bytes, reader);
 }
 
 }  // namespace quorvane

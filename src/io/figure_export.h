@@ -2,6 +2,8 @@
 // The plot as a file: PNG and JPEG (pixels at a scale), SVG and PDF (vectors, texts kept as text).
 #pragma once
 
+#include "io/atomic_write.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -41,10 +43,11 @@ inline constexpr qint64 max_raster_pixels = INT_MAX / 4;
 [[nodiscard]] QByteArray figure_bytes(PlotCanvas& canvas, FigureFormat format, double png_scale);
 
 /// Writes the figure to `path` (format by extension) atomically; returns the error.
-[[nodiscard]] std::optional<QString> save_figure(PlotCanvas& canvas, const QString& path, double png_scale);
+[[nodiscard]] std::optional<QString> save_figure(PlotCanvas& canvas, const QString& path, double png_scale,
+                                                 ReaderWait reader = ReaderWait::wait);
 
 /// Writes the figure in `format` to `path` atomically; returns the error.
 [[nodiscard]] std::optional<QString> save_figure(PlotCanvas& canvas, const QString& path, FigureFormat format,
-                                                 double png_scale);
+                                                 double png_scale, ReaderWait reader = ReaderWait::wait);
 
 }  // namespace quorvane

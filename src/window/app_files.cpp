@@ -15,6 +15,12 @@ namespace quorvane {
 
 std::optional<QString> open_scenario_file(UniversalSystemApp& app, const QString& path)
 {
+    // A FIFO or a device could keep the window waiting for data that never comes.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        return QStringLiteral("%1: not a regular file; the window opens scenario files only")
+            .arg(escape_controls(info.fileName()));
+    }
     const ScenarioParse parsed = read_scenario(path);
     if (!parsed.scenario) {
         return parsed.error;
@@ -25,12 +31,12 @@ std::optional<QString> open_scenario_file(UniversalSystemApp& app, const QString
 
 std::optional<QString> save_scenario_file(const UniversalSystemApp& app, const QString& path)
 {
-    return write_atomically(path, scenario_json(app.scenario()));
+    return write_atomically(path, scenario_json(app.scenario()), ReaderWait::refuse);
 }
 
 std::optional<QString> save_plot_file(const UniversalSystemApp& app, const QString& path, double png_scale)
 {
-    return save_figure(*app.plot_canvas(), path, png_scale);
+    return save_figure(*app.plot_canvas(), path, png_scale, ReaderWait::refuse);
 }
 
 QByteArray data_csv(const UniversalSystemApp& app)
@@ -48,7 +54,7 @@ QByteArray data_csv(const UniversalSystemApp& app)
 
 std::optional<QString> export_data_file(const UniversalSystemApp& app, const QString& path)
 {
-    return write_atomically(path, data_csv(app));
+    return write_atomically(path, data_csv(app), ReaderWait::refuse);
 }
 
 QString metrics_json(const UniversalSystemApp& app)

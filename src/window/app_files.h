@@ -27,7 +27,9 @@ inline void apply_scenario(UniversalSystemApp& app, const Scenario& scenario)
     app.apply(scenario);
 }
 
-/// Reads, validates and applies the scenario at `path`; on error the window is unchanged.
+/// Reads, validates and applies the scenario at `path`; on error the window is unchanged. A FIFO
+/// or a device is refused: the window must not wait on it. The writers below refuse a FIFO
+/// that no program reads, for the same reason.
 [[nodiscard]] std::optional<QString> open_scenario_file(UniversalSystemApp& app, const QString& path);
 
 [[nodiscard]] std::optional<QString> save_scenario_file(const UniversalSystemApp& app, const QString& path);

@@ -83,7 +83,7 @@ void Sweep::export_gif()
     }
     remember_path(QStringLiteral("gif"), path);
     const SweepRange range{key, it->second->minimum_value(), it->second->maximum_value()};
-    if (const std::optional<QString> error = export_sweep_gif(app, path, range, default_gif_frames)) {
+    if (const std::optional<QString> error = export_sweep_gif(app, path, range, default_gif_frames, ReaderWait::refuse)) {
         QString sentence = *error;
         sentence[0] = sentence[0].toUpper();
         QMessageBox::warning(root, QStringLiteral("Export Sweep as GIF"), sentence + u'.');
@@ -214,13 +214,13 @@ QByteArray sweep_gif(UniversalSystemApp& app, const SweepRange& range, int frame
 }
 
 std::optional<QString> export_sweep_gif(UniversalSystemApp& app, const QString& path, const SweepRange& range,
-                                        int frames)
+                                        int frames, ReaderWait reader)
 {
     const QByteArray bytes = sweep_gif(app, range, frames);
     if (bytes.isEmpty()) {
         return QStringLiteral("the GIF encoder failed; nothing was written to %1").arg(path);
     }
-    return write_atomically(path, bytes);
+    return write_atomically(path, bytes, reader);
 }
 
 }  // namespace quorvane

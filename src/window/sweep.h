@@ -2,6 +2,8 @@
 // Sweeps: one parameter animated from its minimum to its maximum, for showing what it does.
 #pragma once
 
+#include "io/atomic_write.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -89,6 +91,7 @@ inline constexpr int max_gif_frames = 600;
 
 /// The same, written atomically to `path`; the message for the user when it fails.
 [[nodiscard]] std::optional<QString> export_sweep_gif(UniversalSystemApp& app, const QString& path,
-                                                      const SweepRange& range, int frames);
+                                                      const SweepRange& range, int frames,
+                                                      ReaderWait reader = ReaderWait::wait);
 
 }  // namespace quorvane
