@@ -128,8 +128,9 @@ const Mode& mode_named(const QString& name)
                        .arg(name, quoted_mode_names())};
 }
 
-// Whether `text` is a well-formed number too large for a double, such as 1e309.
-bool too_large(const QString& text)
+// Whether `text` is a well-formed number that no double holds: too large, such as 1e309, or
+// (`small`) so close to 0 that it underflows, such as 1e-400.
+bool unholdable(const QString& text, bool small)
 {
     const QByteArray latin = text.toLatin1();
     if (latin.isEmpty() || latin.contains(' ')) {
@@ -138,7 +139,7 @@ bool too_large(const QString& text)
     errno = 0;
     char* stop = nullptr;
     const double value = std::strtod(latin.constData(), &stop);
-    return stop == latin.constData() + latin.size() && errno == ERANGE && !std::isfinite(value) &&
+    return stop == latin.constData() + latin.size() && errno == ERANGE && (small ? value == 0.0 : !std::isfinite(value)) &&
            !latin.contains('x') && !latin.contains('X') && !latin.toLower().contains("inf") &&
            !latin.toLower().contains("nan");
 }
@@ -206,9 +207,15 @@ void read_setting(const QString& option, const QString& setting, const Mode& mod
     given << key;
     bool number = false;
     const double value = text.toDouble(&number);
-    if (!number && too_large(text)) {
+    if (!number && unholdable(text, true)) {
+        throw BadInput{QStringLiteral("%1: %2 = %3 is too close to 0 for a double; allowed: %4 to %5")
+                           .arg(option, key, elided_middle(text), shortest_text(slider->minimum),
+                                shortest_text(slider->maximum))};
+    }
+    if (!number && unholdable(text, false)) {
         throw BadInput{QStringLiteral("%1: %2 = %3 is out of range; allowed: %4 to %5")
-                           .arg(option, key, text, shortest_text(slider->minimum), shortest_text(slider->maximum))};
+                           .arg(option, key, elided_middle(text), shortest_text(slider->minimum),
+                                shortest_text(slider->maximum))};
     }
     if (!number) {
         throw BadInput{QStringLiteral("%1: %2 = \"%3\" is not a number; allowed: %4 to %5")

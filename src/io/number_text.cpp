@@ -51,11 +51,24 @@ QString escape_controls(const QString& text)
     return out;
 }
 
+namespace {
+
+constexpr qsizetype longest = 60;
+constexpr qsizetype head = 40;
+constexpr qsizetype tail = 12;
+
+}  // namespace
+
+QString elided_middle(const QString& text)
+{
+    if (text.size() <= longest) {
+        return text;
+    }
+    return text.left(head) + u'…' + text.right(tail);
+}
+
 QString readable_message(const QString& text)
 {
-    constexpr qsizetype longest = 60;
-    constexpr qsizetype head = 40;
-    constexpr qsizetype tail = 12;
     const QString escaped = escape_controls(text);
     QString out;
     out.reserve(std::min(escaped.size(), qsizetype(4096)));

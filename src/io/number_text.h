@@ -15,6 +15,10 @@ namespace quorvane {
 /// (C0, DEL, C1) written as \n, \t, \r or \u followed by four hex digits.
 [[nodiscard]] QString escape_controls(const QString& text);
 
+/// `text` shortened in its middle to «first…last» when it is longer than a line of a message
+/// can hold (a number of a million digits echoed back, say); else `text` itself.
+[[nodiscard]] QString elided_middle(const QString& text);
+
 /// A message for a person: escaped as above, and every quoted part longer than a line can
 /// hold (input echoed back, a key or a value) shortened in its middle to «first…last».
 [[nodiscard]] QString readable_message(const QString& text);

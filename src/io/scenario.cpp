@@ -51,9 +51,11 @@ std::pair<int, int> line_and_column(const QByteArray& bytes, int offset)
 struct NumberText {
     QByteArray text;
     qsizetype offset = 0;
+    bool too_small = false;  // so close to 0 that it is 0 as a double; else too large
 };
 
-// The number written around `offset` when it is well formed but too large for a double.
+// The number written around `offset` when it is well formed but no double holds it: too
+// large, or so close to 0 that it underflows (JSON allows both; Qt refuses them).
 std::optional<NumberText> overflowing_number(const QByteArray& bytes, qsizetype offset)
 {
     const auto in_number = [](char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; };
@@ -68,10 +70,11 @@ std::optional<NumberText> overflowing_number(const QByteArray& bytes, qsizetype 
     errno = 0;
     char* stop = nullptr;
     const double value = std::strtod(text.constData(), &stop);
-    if (stop != text.constData() + text.size() || errno != ERANGE || std::isfinite(value)) {
+    const bool too_small = value == 0.0;
+    if (stop != text.constData() + text.size() || errno != ERANGE || (std::isfinite(value) && !too_small)) {
         return std::nullopt;
     }
-    return NumberText{text, begin};
+    return NumberText{text, begin, too_small};
 }
 
 // What the bytes are when they cannot be a scenario's UTF-8 text at all.
@@ -216,8 +219,11 @@ ScenarioParse parse_scenario(const QByteArray& bytes, const QString& file_name)
         if (parse_error.error == QJsonParseError::IllegalNumber) {
             if (const std::optional<NumberText> number = overflowing_number(bytes, parse_error.offset)) {
                 const auto [line, column] = line_and_column(bytes, int(number->offset));
-                throw Problem{QStringLiteral("the number %1 at line %2, column %3 is out of range; numbers must be finite")
-                                  .arg(QString::fromLatin1(number->text))
+                throw Problem{(number->too_small ? QStringLiteral("the number %1 at line %2, column %3 is too close to 0 "
+                                                                  "for a double; write 0 or a number of at least 5e-324 in size")
+                                                 : QStringLiteral("the number %1 at line %2, column %3 is out of range; "
+                                                                  "numbers must be finite"))
+                                  .arg(elided_middle(QString::fromLatin1(number->text)))
                                   .arg(line)
                                   .arg(column)};
             }

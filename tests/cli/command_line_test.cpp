@@ -309,6 +309,33 @@ TEST_F(CommandLineTest, ALongInputIsShortenedInItsMessage)
     EXPECT_TRUE(result.err.contains(QStringLiteral("…xxxxxxxxxEND\"; allowed: zero, first"))) << result.err.toStdString();
 }
 
+// A number no double holds, in a file or on the line, is named for what it is, and one of a
+// thousand digits is echoed shortened.
+TEST_F(CommandLineTest, NumbersNoDoubleHoldsAreNamedShortly)
+{
+    const QByteArray nines(1000, '9');
+    write(QStringLiteral("small.json"),
+          R"({"format": "quorvane-scenario", "version": 1, "mode": "second", "values": {"zeta": 1e-400}})");
+    write(QStringLiteral("huge.json"),
+          R"({"format": "quorvane-scenario", "version": 1, "mode": "second", "values": {"K": )" + nines + "}}");
+    const std::pair<QStringList, QString> cases[] = {
+        {{"--open", "small.json", "--metrics"},
+         "the number 1e-400 at line 1, column 84 is too close to 0 for a double; write 0 or a number of at least "
+         "5e-324 in size"},
+        {{"--mode", "second", "--set", "zeta=1e-400", "--metrics"},
+         "--set: zeta = 1e-400 is too close to 0 for a double; allowed: 0 to 2"},
+        {{"--open", "huge.json", "--metrics"}, "999…999999999999 at line 1, column 81 is out of range; numbers must be finite"},
+        {{"--mode", "second", "--set", "K=" + QString::fromLatin1(nines), "--metrics"},
+         "is out of range; allowed: 0.1 to 5"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const Outcome result = run(arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_TRUE(result.err.contains(message)) << result.err.toStdString();
+        EXPECT_LT(result.err.size(), 200) << result.err.toStdString();
+    }
+}
+
 TEST_F(CommandLineTest, ANegativeZeroIsZero)
 {
     const Outcome result = run({"--mode", "second", "--set", "zeta=-0", "--metrics"});
