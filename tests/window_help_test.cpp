@@ -5,6 +5,7 @@
 #include "window/double_slider.h"
 #include "lesson/mode_catalogue.h"
 #include "window/quick_guide.h"
+#include "plot/plot_canvas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QMenu>
 #include <QTextBrowser>
 #include <QWheelEvent>
+#include <QTest>
+#include <QScreen>
 
 namespace quorvane::testing {
 namespace {
@@ -82,6 +85,30 @@ TEST_F(WindowHelp, QuickGuideOpensOneNonModalWindowWithSelectableTextCoveringThe
           "Rise time", "from 10 % to 90 % of K", "K·(1 + 10−9)", "Q = 1/(2ζ)", "Mpeak/√2", "Save Plot As", "CSV",
           "--render", "--metrics", "Exit status"}) {
         EXPECT_TRUE(plain.contains(QString::fromUtf8(topic))) << topic;
+    }
+}
+
+// A window that fills the screen leaves no room beside it: the guide then covers the panel
+// and never the plot, with the pole map shown or not.
+TEST_F(WindowHelp, QuickGuideOverTheWindowCoversThePanelNotThePlot)
+{
+    const QRect screen = root.screen()->availableGeometry();
+    root.setGeometry(screen);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    for (const bool map : {false, true}) {
+        app->set_pole_map_shown(map);
+        QCoreApplication::processEvents();
+        if (auto* old = root.findChild<QDialog*>(QStringLiteral("quick_guide"))) {
+            delete old;
+        }
+        root.findChild<QAction*>(QStringLiteral("quick_guide"))->trigger();
+        auto* guide = root.findChild<QDialog*>(QStringLiteral("quick_guide"));
+        ASSERT_NE(guide, nullptr);
+        const QWidget* plot = app->plot_canvas();
+        const QRect plot_area(plot->mapToGlobal(QPoint(0, 0)), plot->size());
+        EXPECT_FALSE(guide->frameGeometry().intersects(plot_area)) << "map " << map;
+        EXPECT_GE(guide->width(), 200) << "map " << map;
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/quick_guide.h"
 
+#include "plot/plot_canvas.h"
 #include "window/make_action.h"
 #include "window/universal_system_app.h"
 
@@ -40,9 +41,9 @@ QDialog* make_guide_window(QMainWindow* root)
     return guide;
 }
 
-// Beside the window where the screen has room; else over the window's left side, where the
-// panel is, so that the plot stays in view.
-void place_beside(QDialog* guide, QMainWindow* root)
+// Beside the window where the screen has room; else over the window's left side, no wider
+// than the panel is, so that the plot stays in view.
+void place_beside(QDialog* guide, QMainWindow* root, const QWidget* plot)
 {
     const QScreen* screen = root->screen();
     if (screen == nullptr) {
@@ -61,8 +62,11 @@ void place_beside(QDialog* guide, QMainWindow* root)
         const int width = std::min(guide_width, left_room);
         place = QRect(window.left() - width, window.top(), width, height);
     } else {
-        place = QRect(std::max(free.left(), window.left()), window.top(),
-                      std::min({guide_width, window.width() / 2, free.width()}), height);
+        const int left = std::max(free.left(), window.left());
+        // The guide's own frame, which its size does not include, is not known before it shows.
+        constexpr int frame_allowance = 16;
+        const int panel_width = plot->mapToGlobal(QPoint(0, 0)).x() - left - frame_allowance;
+        place = QRect(left, window.top(), std::clamp(panel_width, 1, std::min(guide_width, free.width())), height);
     }
     guide->resize(place.size());
     guide->move(place.topLeft());
@@ -90,11 +94,12 @@ QAction* add_quick_guide_action(UniversalSystemApp& app)
     QMenu* help = app.help_menu();
     help->insertAction(help->actions().isEmpty() ? nullptr : help->actions().constLast(), action);
 
-    QObject::connect(action, &QAction::triggered, root, [root] {
+    const QWidget* plot = app.plot_canvas();
+    QObject::connect(action, &QAction::triggered, root, [root, plot] {
         auto* guide = root->findChild<QDialog*>(QStringLiteral("quick_guide"), Qt::FindDirectChildrenOnly);
         if (guide == nullptr) {
             guide = make_guide_window(root);
-            place_beside(guide, root);
+            place_beside(guide, root, plot);
         }
         guide->show();
         guide->raise();
