@@ -4,6 +4,7 @@
 #include "window/app_files.h"
 #include "io/csv_export.h"
 #include "io/figure_export.h"
+#include "io/number_text.h"
 #include "io/scenario.h"
 #include "plot/plot_canvas.h"
 #include "window/double_slider.h"
@@ -491,6 +492,22 @@ TEST(MessageSentence, CapitalisesProseButNotFileNames)
 
 // JPEG is a type of its own (.jpg or .jpeg), with a scale; another extension is refused
 // rather than given a second one.
+// What a file says reaches a message as the reader can see it: controls, direction overrides
+// and separators are written out, every other character is kept.
+TEST(EscapeControls, WritesOutWhatWouldHideOrReorderText)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("a\nb\tc\rd"), QStringLiteral("a\\nb\\tc\\rd")},
+        {QStringLiteral("x\u001b[2J\u007f"), QStringLiteral("x\\u001B[2J\\u007F")},
+        {QStringLiteral("\u202eevil\u2028x\u2029"), QStringLiteral("\\u202Eevil\\u2028x\\u2029")},
+        {QStringLiteral("a\u200db\u2066c"), QStringLiteral("a\\u200Db\\u2066c")},
+        {QStringLiteral("ζ = 0.40 → ωn «Peak» 😀"), QStringLiteral("ζ = 0.40 → ωn «Peak» 😀")},
+    };
+    for (const auto& [text, escaped] : cases) {
+        EXPECT_EQ(escape_controls(text), escaped);
+    }
+}
+
 TEST(SavePlotDialogTest, JpegAndUnknownExtensions)
 {
     SavePlotDialog dialog(QStringLiteral("/tmp/photo.jpg"), nullptr);

@@ -36,7 +36,11 @@ QString escape_controls(const QString& text)
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        if (c.category() != QChar::Other_Control) {
+        // Besides the controls, the invisible characters that reorder or break what a reader
+        // sees: direction overrides and other format characters, line and paragraph separators.
+        const QChar::Category category = c.category();
+        if (category != QChar::Other_Control && category != QChar::Other_Format &&
+            category != QChar::Separator_Line && category != QChar::Separator_Paragraph) {
             out += c;
         } else if (c == u'\n') {
             out += QStringLiteral("\\n");

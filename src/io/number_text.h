@@ -12,7 +12,8 @@ namespace quorvane {
 [[nodiscard]] QString json_string(const QString& text);
 
 /// `text` safe for one line of a terminal or a message box: every control character
-/// (C0, DEL, C1) written as \n, \t, \r or \u followed by four hex digits.
+/// (C0, DEL, C1), format character (a direction override, say) and line or paragraph
+/// separator written as \n, \t, \r or \u followed by four hex digits.
 [[nodiscard]] QString escape_controls(const QString& text);
 
 /// `text` shortened in its middle to «first…last» when it is longer than a line of a message
