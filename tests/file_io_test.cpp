@@ -415,6 +415,16 @@ TEST_F(FileIoTest, TheWindowNeverWaitsOnAFifo)
 }
 #endif
 
+// A file where the path needs a folder is named as such, not as a folder that is missing.
+TEST_F(FileIoTest, AFileInPlaceOfTheFolderIsNamed)
+{
+    QFile plain(path("notes"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString inside = path("notes/p.csv");
+    EXPECT_EQ(text(export_data_file(*app, inside)), text(QStringLiteral("cannot write %1: notes is not a folder").arg(inside)));
+}
+
 TEST_F(FileIoTest, FileMenuHasItsActionsInOrderWithShortcuts)
 {
     install_file_actions(*app);

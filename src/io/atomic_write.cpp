@@ -114,8 +114,12 @@ std::optional<QString> write_atomically(const QString& path, const QByteArray& b
     if (is_stream(path)) {
         return write_stream(path, bytes, reader);
     }
-    if (!QFileInfo(path).absoluteDir().exists()) {
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.exists()) {
         return failure(path, QStringLiteral("the folder does not exist"));
+    }
+    if (!folder.isDir()) {
+        return failure(path, QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(folder.fileName())));
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
