@@ -271,11 +271,18 @@ void cursor_move(benchmark::State& state, Window& window, const BenchedMode& ben
     state.SetLabel("canvas " + std::to_string(plot->width()) + "x" + std::to_string(plot->height()));
 }
 
-// One measured drag step, out of line for a profiler as measured_move is.
-[[gnu::noinline]] void measured_drag(PoleMapCanvas& map, QPointF to)
+// The pointer, its button held, moved to `to` on the map.
+void drag_step(PoleMapCanvas& map, QPointF to)
 {
     QMouseEvent move(QEvent::MouseMove, to, map.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(&map, &move);
+}
+
+// One measured drag step, out of line for a profiler as measured_move is. The warm-up steps
+// go around it, so that a profiler collects the measured steps alone, as it does for moves.
+[[gnu::noinline]] void measured_drag(PoleMapCanvas& map, QPointF to)
+{
+    drag_step(map, to);
 }
 
 // One step of a pole dragged on the shown pole map, to a point not used before within 40 px
@@ -304,7 +311,7 @@ void pole_drag(benchmark::State& state, Window& window, const BenchedMode& bench
     };
     long n = 0;
     for (; n < 3; ++n) {
-        measured_drag(map, point(n));
+        drag_step(map, point(n));
     }
     const int redraws = window.app.redraw_count();
     const long warm_ups = n;

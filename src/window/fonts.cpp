@@ -23,7 +23,7 @@ QFont monospace_font(int points)
     // so try known monospaced faces in turn until one really is.
     for (const char* family : {"Consolas", "Menlo", "DejaVu Sans Mono", "Liberation Mono"}) {
         QFont font(QString::fromLatin1(family), points);
-        font.setStyleHint(QFont::Monospace);
+        font.setStyleHint(QFont::Monospace, QFont::PreferNoShaping);
         if (QFontInfo(font).fixedPitch()) {
             return font;
         }
