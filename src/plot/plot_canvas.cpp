@@ -886,6 +886,12 @@ void PlotCanvas::place_fixed_texts(bool legend_drawn, const std::vector<QRectF>&
 void PlotCanvas::place_texts()
 {
     const bool legend_drawn = legend->visible() && legend->itemCount() > 0;
+    if (legend_drawn && legend_moves && legend_drop > 0.0 &&
+        (axisRect()->insetLayout()->insetAlignment(0) & Qt::AlignTop)) {
+        // Below the badge that takes its corner.
+        legend->setOuterRect(legend->outerRect().translated(0, int(legend_drop)));
+        legend->update(QCPLayoutElement::upLayout);
+    }
     if (legend_drawn) {
         keep_legend_off_tick_labels();
     }
@@ -1227,7 +1233,9 @@ std::vector<QPointF> PlotCanvas::curve_points(const std::function<QPointF(QPoint
 
 Qt::Alignment PlotCanvas::legend_corner()
 {
-    const Qt::Alignment corner = least_ink_legend_corner();
+    const LegendPlace place = least_ink_legend_place();
+    const Qt::Alignment corner = place.corner;
+    legend_drop = place.drop;
     // Wider than the box even at its smallest: along the right edge it runs over the tick
     // labels on the left rather than off the canvas.
     const double box_width = width() - axisRect()->margins().left() - axisRect()->margins().right();
@@ -1237,12 +1245,12 @@ Qt::Alignment PlotCanvas::legend_corner()
     return corner;
 }
 
-Qt::Alignment PlotCanvas::least_ink_legend_corner()
+LegendPlace PlotCanvas::least_ink_legend_place()
 {
     const PlotScene& scene = shown;
     const QRectF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF());
     if (box.isEmpty() || !(scene.x_max > scene.x_min) || !(scene.y_max > scene.y_min)) {
-        return Qt::AlignBottom | Qt::AlignRight;
+        return {Qt::AlignBottom | Qt::AlignRight};
     }
     // The box is not laid out yet: pixels from the box it will have.
     const PixelMap pixel{box, xAxis->range().lower, xAxis->range().size(), yAxis->range().lower, yAxis->range().size()};
@@ -1280,7 +1288,12 @@ Qt::Alignment PlotCanvas::least_ink_legend_corner()
             ink.weights.push_back(text_weight);
         }
     }
-    return least_ink_corner(box, legend->minimumOuterSizeHint(), legend_inset(), ink);
+    // With marks' labels to place beside the curves, low in the box, a top corner just below
+    // the badge leaves them room; only where the legend fits inside the box
+    // it, else the readout has nowhere left but over the texts.
+    const QSizeF size = legend->minimumOuterSizeHint();
+    const bool may_drop = !shown_overlay.texts.empty() && size.width() <= box.width();
+    return least_ink_place(box, size, legend_inset(), ink, may_drop);
 }
 
 double PlotCanvas::legend_inset() const
