@@ -292,9 +292,14 @@ void PlotCanvas::fit_crowded_legend()
     const auto room = [&box](QSize size) {
         return std::min({1.0, 0.5 * box.width() / size.width(), 0.45 * box.height() / size.height()});
     };
-    // Zoomed or presenting, never smaller than the scene's own texts may be drawn to fit
-    // (three quarters of their 100 % size), nor than the zoom drawn where that is smaller.
-    const double readable = zoom_factor > 1.0 ? std::min(drawn_zoom, smallest_squeeze) : smallest_fitted_zoom;
+    // Never smaller than the scene's own texts may be drawn to fit (three quarters of their
+    // 100 % size), nor than the zoom drawn where that is smaller: at half size, beside the
+    // map at 100 %, its entries could not be read. Not zoomed in, a box so narrow that the
+    // legend would take more than two thirds of its width so still leaves it half size: the
+    // readout and the marks' labels need the rest.
+    const double squeezed = std::min(drawn_zoom, smallest_squeeze);
+    const bool leaves_room = wanted.width() * squeezed / drawn_zoom <= 2.0 / 3.0 * box.width();
+    const double readable = zoom_factor > 1.0 || leaves_room ? squeezed : smallest_fitted_zoom;
     // Zoomed in, it keeps its 100 % size while half the box holds it.
     const double smallest = drawn_zoom > 1.0 ? 1.0 : readable;
     constexpr double step = 0.05;

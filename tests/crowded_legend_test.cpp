@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// With pins, the characteristics and the zoom or the pole map crowding the plot, the legend
+// The legend of a plot crowded by pins and the characteristics. Beside the pole map at 100 % it
+// is drawn at no less than about three quarters of its size. With pins, the characteristics and the zoom or the pole map crowding the plot, the legend
 // may sit just below the badge in a top corner: it then covers neither the settling time's
 // caption low in the box nor any other text, and stays inside the box; where the curves keep
 // low, it leaves them for the empty upper half.
@@ -31,26 +32,35 @@ void PrintTo(const BadgedView& v, std::ostream* out)
     *out << v.name;
 }
 
-struct LegendBelowTheBadge : AppFixture, ::testing::WithParamInterface<BadgedView> {};
+struct CrowdedLegend : AppFixture, ::testing::WithParamInterface<BadgedView> {
+    PlotCanvas* canvas = nullptr;
+
+    void SetUp() override
+    {
+        const BadgedView& v = GetParam();
+        root.resize(v.window);
+        root.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+        choose_mode(second_order);
+        for (const double zeta : {0.1, 0.7, 1.6}) {
+            app->set_slider_value("zeta", zeta);
+            app->pin_current_curve();
+        }
+        app->set_slider_values(v.values);
+        app->set_characteristics_shown(true);
+        app->set_pole_map_shown(v.pole_map);
+        app->view_actions()->set_zoom(v.zoom);
+        QCoreApplication::processEvents();
+        canvas = app->plot_canvas();
+        canvas->replot(QCustomPlot::rpImmediateRefresh);
+    }
+};
+
+using LegendBelowTheBadge = CrowdedLegend;
 
 TEST_P(LegendBelowTheBadge, CoversNoTextAndStaysInTheBox)
 {
     const BadgedView& v = GetParam();
-    root.resize(v.window);
-    root.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
-    choose_mode(second_order);
-    for (const double zeta : {0.1, 0.7, 1.6}) {
-        app->set_slider_value("zeta", zeta);
-        app->pin_current_curve();
-    }
-    app->set_slider_values(v.values);
-    app->set_characteristics_shown(true);
-    app->set_pole_map_shown(v.pole_map);
-    app->view_actions()->set_zoom(v.zoom);
-    QCoreApplication::processEvents();
-    PlotCanvas* canvas = app->plot_canvas();
-    canvas->replot(QCustomPlot::rpImmediateRefresh);
     ASSERT_TRUE(canvas->legend->visible());
     const QRectF legend(canvas->legend->outerRect());
     const QRectF box(canvas->axisRect()->rect());
@@ -73,6 +83,20 @@ INSTANTIATE_TEST_SUITE_P(
                       // The curves keep to the lowest fifth of the box.
                       BadgedView{"TallAmplitudeAxis", {{"zeta", 0.4}, {"y_max", 10.0}}, 1.0, {1100, 800}, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+using LegendBesideTheMap = CrowdedLegend;
+
+// Narrowed by the map, it no longer falls to half size: 10 px or more for 14 at 100 %.
+TEST_P(LegendBesideTheMap, IsDrawnLargeEnoughToRead)
+{
+    ASSERT_TRUE(canvas->legend->visible());
+    EXPECT_GE(canvas->legend->font().pixelSize(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, LegendBesideTheMap,
+                         ::testing::Values(BadgedView{"At100", {{"zeta", 0.4}}, 1.0, {1100, 800}, true},
+                                           BadgedView{"At100Wide", {{"zeta", 0.4}}, 1.0, {1280, 720}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorvane::testing
