@@ -136,6 +136,7 @@ void SceneTextItem::place(LabelPlacer& placer)
     const int own_pixels = movable ? font_pixels : std::max(int(std::floor(font_pixels * squeeze)), 1);
     font.setPixelSize(std::max(own_pixels, 1));
     flipped = false;
+    nudge = QPointF();
     Layout l = layout();
     if (!movable && text.rotation != 0.0 && text.coordinates == Coordinates::data &&
         extent_of(l).left() < mParentPlot->axisRect()->rect().left()) {
@@ -151,7 +152,20 @@ void SceneTextItem::place(LabelPlacer& placer)
         const bool in_box = text.box && (text.coordinates == Coordinates::box_fraction || !clear_room);
         const QRectF room = in_box ? placer.bounds().intersected(QRectF(mParentPlot->axisRect()->rect()))
                                    : placer.bounds();
-        double scale = fitting_scale(extent_of(l), l.anchor, room);
+        // A boxed text in the plane (a mark's veiled label) that runs past the box's side
+        // while narrower than it moves along the box to fit, rather than being drawn smaller.
+        nudge = QPointF();
+        if (in_box && text.coordinates == Coordinates::data) {
+            const QRectF extent = extent_of(l);
+            if (extent.width() + 4.0 <= room.width() && extent.top() >= room.top() && extent.bottom() <= room.bottom()) {
+                // A couple of pixels off the frame.
+                const QRectF inside = room.adjusted(2.0, 0.0, -2.0, 0.0);
+                nudge.setX(extent.right() > inside.right()  ? inside.right() - extent.right()
+                           : extent.left() < inside.left() ? inside.left() - extent.left()
+                                                           : 0.0);
+            }
+        }
+        double scale = nudge.isNull() ? fitting_scale(extent_of(l), l.anchor, room) : 1.0;
         if (fit_room) {
             const QRectF extent = extent_of(l);
             scale = std::min({scale, fit_room->width() / extent.width(), fit_room->height() / extent.height()});
@@ -163,8 +177,8 @@ void SceneTextItem::place(LabelPlacer& placer)
     }
     shrunk_to_fit = font.pixelSize() < own_pixels;
     no_room = false;
-    QRectF drawn = extent_of(l);
-    shift = QPointF();
+    QRectF drawn = extent_of(l).translated(nudge);
+    shift = nudge;
     left_out = false;
     if (!movable) {
         if (clear_room) {

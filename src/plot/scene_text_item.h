@@ -69,6 +69,7 @@ private:
     bool flipped = false;  // drawn on the other side of its anchor, kept off the box's left edge
     double squeeze = 1.0;
     QPointF shift;          // from its anchored place, as placed
+    QPointF nudge;          // a boxed text in the plane moved along the box to fit in it
     bool left_out = false;  // no room found
     std::optional<QRectF> clear_room;  // a fixed text kept clear, and where it may go
     std::optional<QRectF> fit_room;    // a fixed text no larger than this
