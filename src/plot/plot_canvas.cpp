@@ -1294,8 +1294,8 @@ LegendPlace PlotCanvas::least_ink_legend_place()
         }
     }
     // With marks' labels to place beside the curves, low in the box, a top corner just below
-    // the badge leaves them room; only where the legend fits inside the box
-    // it, else the readout has nowhere left but over the texts.
+    // the badge leaves them room. Only where the legend fits inside the box: wider, below the
+    // badge it would leave the readout nowhere but over the texts.
     const QSizeF size = legend->minimumOuterSizeHint();
     const bool may_drop = !shown_overlay.texts.empty() && size.width() <= box.width();
     return least_ink_place(box, size, legend_inset(), ink, may_drop);
