@@ -154,9 +154,8 @@ void SceneTextItem::place(LabelPlacer& placer)
                                    : placer.bounds();
         // A boxed text in the plane (a mark's veiled label) that runs past the box's side
         // while narrower than it moves along the box to fit, rather than being drawn smaller.
-        nudge = QPointF();
+        const QRectF extent = extent_of(l);
         if (in_box && text.coordinates == Coordinates::data) {
-            const QRectF extent = extent_of(l);
             if (extent.width() + 4.0 <= room.width() && extent.top() >= room.top() && extent.bottom() <= room.bottom()) {
                 // A couple of pixels off the frame.
                 const QRectF inside = room.adjusted(2.0, 0.0, -2.0, 0.0);
@@ -165,9 +164,8 @@ void SceneTextItem::place(LabelPlacer& placer)
                                                            : 0.0);
             }
         }
-        double scale = nudge.isNull() ? fitting_scale(extent_of(l), l.anchor, room) : 1.0;
+        double scale = nudge.isNull() ? fitting_scale(extent, l.anchor, room) : 1.0;
         if (fit_room) {
-            const QRectF extent = extent_of(l);
             scale = std::min({scale, fit_room->width() / extent.width(), fit_room->height() / extent.height()});
         }
         if (scale < 1.0) {
