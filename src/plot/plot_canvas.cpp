@@ -1400,6 +1400,8 @@ void PlotCanvas::draw_shown()
         title.v_align = VAlign::bottom;
         auto* item = new SceneTextItem(this, title, QPointF(0.0, -to_pixels(title_pad, zoom)), zoom, &text_layouts, &boxed_text_images);
         item->setLayer(text_layer);
+        // The plot's title, zoomed in beside the map, on two lines rather than tiny.
+        item->set_may_break(!texts_alike);
     }
     drop_unused_scene_entries();
     // After the scene's texts and the title: the added labels keep clear of them.
