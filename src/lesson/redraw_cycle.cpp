@@ -39,10 +39,13 @@ void draw_phase(const Eigen::ArrayXd& r, const Eigen::ArrayXd& phase, double y_l
     scene.elements.emplace_back(PointMarker{{1.0, to_left_axis(-90.0)}, phase_colour, 7.0, {}});
     Text mark;
     mark.anchor = {1.0, to_left_axis(-90.0)};
-    mark.text = QStringLiteral("  φ = \u221290° at r = 1");
+    // On two lines: on one it ran across the right axis when zoomed in.
+    mark.text = QStringLiteral("  φ = \u221290°\n  at r = 1");
     mark.colour = phase_colour;
     mark.size = 9.0;
     mark.v_align = VAlign::top;
+    // Veiled: the magnitude curve and the pins, steep at r = 1, pass beneath it, not through it.
+    mark.box = TextBox{colours::white, QColor(Qt::transparent), 0.8, false, 0.1};
     scene.elements.emplace_back(mark);
     scene.right_axis = RightAxis{-180.0, 0.0, 45.0, QStringLiteral("Phase φ (°)")};
 }

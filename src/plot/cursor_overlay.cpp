@@ -267,7 +267,14 @@ void CursorOverlay::lay_out_readout()
     const int tightest = room->tightest_font_pixels > 0
                              ? std::min(room->tightest_font_pixels, room->smallest_font_pixels)
                              : room->smallest_font_pixels;
-    if (room->box.isEmpty() || pixels <= tightest || fits()) {
+    // Or, zoomed in, a place elsewhere over the box or above it that hides no text: on a
+    // projector a readout drawn at its zoomed size there reads better than a tiny one in a corner.
+    const auto clear_elsewhere = [this, room] {
+        const std::vector<QRectF> free = readout_free_places(*room, readout_size, padding, 1);
+        return !free.empty() && !covers_text(*room, free.front());
+    };
+    if (room->box.isEmpty() || pixels <= tightest || fits() ||
+        (pixels > room->smallest_font_pixels && clear_elsewhere())) {
         return;
     }
     // Too large for the plot box at this zoom: a smaller font, down to its size at 100 %, and
@@ -281,9 +288,12 @@ void CursorOverlay::lay_out_readout()
     }
     font.setPixelSize(pixels);
     lay_out_readout(font);
-    while (pixels > tightest && !fits()) {
+    while (pixels > tightest && !fits() && !(pixels > room->smallest_font_pixels && clear_elsewhere())) {
         font.setPixelSize(--pixels);
         lay_out_readout(font);
+    }
+    if (pixels > room->smallest_font_pixels && !fits()) {
+        return;  // elsewhere, hiding no text
     }
     if (fits() || pixels >= room->smallest_font_pixels) {
         return;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 
 namespace quorvane {
@@ -116,20 +117,20 @@ QRectF corner_rect(const QRectF& box, Qt::Alignment corner, const QSizeF& size, 
     return QRectF(QPointF(x, y), size).normalized();
 }
 
-Qt::Alignment least_ink_corner(const QRectF& box, const QSizeF& legend, double inset, const Ink& ink)
+LegendPlace least_ink_place(const QRectF& box, const QSizeF& legend, double inset, const Ink& ink, bool may_drop)
 {
     const double points_inset = ink.points_inset < 0.0 ? inset : ink.points_inset;
     // Lower right first: it wins every tie.
     constexpr std::array<Qt::Alignment::Int, 4> corners{
         Qt::AlignBottom | Qt::AlignRight, Qt::AlignTop | Qt::AlignRight, Qt::AlignBottom | Qt::AlignLeft,
         Qt::AlignTop | Qt::AlignLeft};
-    Qt::Alignment best = Qt::AlignBottom | Qt::AlignRight;
+    LegendPlace best{Qt::AlignBottom | Qt::AlignRight};
     bool hides_text = false;
     bool hides_boxed = false;
     long fewest = -1;
-    for (const Qt::Alignment::Int corner : corners) {
+    const auto consider = [&](Qt::Alignment corner, double drop) {
         // As QRectF::contains, edges included, for thousands of points a redraw.
-        const QRectF covered = corner_rect(box, Qt::Alignment(corner), legend, points_inset);
+        const QRectF covered = corner_rect(box, corner, legend, points_inset).translated(0.0, drop);
         const double left = covered.left();
         const double right = covered.right();
         const double top = covered.top();
@@ -146,7 +147,8 @@ Qt::Alignment least_ink_corner(const QRectF& box, const QSizeF& legend, double i
             count += ink.points_in(covered);
         }
         // A text touching the legend's edge counts as hidden: its box would seem to run under it.
-        const QRectF near = corner_rect(box, Qt::Alignment(corner), legend, inset).adjusted(-gap, -gap, gap, gap);
+        const QRectF near =
+            corner_rect(box, corner, legend, inset).translated(0.0, drop).adjusted(-gap, -gap, gap, gap);
         const auto meets = [&near, null](const std::vector<QRectF>& texts) {
             return !null && std::any_of(texts.begin(), texts.end(), [&near](const QRectF& t) { return near.intersects(t); });
         };
@@ -160,10 +162,35 @@ Qt::Alignment least_ink_corner(const QRectF& box, const QSizeF& legend, double i
             hides_text = hides;
             hides_boxed = boxed;
             fewest = count;
-            best = Qt::Alignment(corner);
+            best = {corner, drop};
+        }
+    };
+    for (const Qt::Alignment::Int corner : corners) {
+        consider(Qt::Alignment(corner), 0.0);
+    }
+    // A top corner taken by a badge may still hold the legend just below it (the badge spans
+    // the box's top, the curves keep low): tried after the corners, so that it wins no tie.
+    for (const Qt::Alignment::Int corner : corners) {
+        if (!may_drop || (corner & Qt::AlignBottom)) {
+            continue;
+        }
+        const QRectF rect = corner_rect(box, Qt::Alignment(corner), legend, inset);
+        double drop = 0.0;
+        for (const QRectF& badge : ink.boxed) {
+            if (rect.translated(0.0, drop).adjusted(-gap, -gap, gap, gap).intersects(badge)) {
+                drop = std::max(drop, std::ceil(badge.bottom() + gap + 1.0 - rect.top()));
+            }
+        }
+        if (drop > 0.0 && rect.bottom() + drop <= box.bottom() - inset) {
+            consider(Qt::Alignment(corner), drop);
         }
     }
     return best;
+}
+
+Qt::Alignment least_ink_corner(const QRectF& box, const QSizeF& legend, double inset, const Ink& ink)
+{
+    return least_ink_place(box, legend, inset, ink, false).corner;
 }
 
 }  // namespace quorvane

@@ -74,6 +74,16 @@ struct Ink {
 };
 [[nodiscard]] Qt::Alignment least_ink_corner(const QRectF& box, const QSizeF& legend, double inset, const Ink& ink);
 
+/// Where the legend goes: a corner, and for a top one, how far below it (pixels).
+struct LegendPlace {
+    Qt::Alignment corner;
+    double drop = 0.0;
+};
+/// As least_ink_corner; with `may_drop`, a top corner that meets a boxed text (the badge) is
+/// also tried just below it, and wins where it hides less.
+[[nodiscard]] LegendPlace least_ink_place(const QRectF& box, const QSizeF& legend, double inset, const Ink& ink,
+                                          bool may_drop);
+
 /// The rectangle of `size` in `corner` of `box`, `inset` pixels in from both its edges.
 [[nodiscard]] QRectF corner_rect(const QRectF& box, Qt::Alignment corner, const QSizeF& size, double inset);
 

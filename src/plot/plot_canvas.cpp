@@ -292,9 +292,14 @@ void PlotCanvas::fit_crowded_legend()
     const auto room = [&box](QSize size) {
         return std::min({1.0, 0.5 * box.width() / size.width(), 0.45 * box.height() / size.height()});
     };
-    // Zoomed or presenting, never smaller than the scene's own texts may be drawn to fit
-    // (three quarters of their 100 % size), nor than the zoom drawn where that is smaller.
-    const double readable = zoom_factor > 1.0 ? std::min(drawn_zoom, smallest_squeeze) : smallest_fitted_zoom;
+    // Never smaller than the scene's own texts may be drawn to fit (three quarters of their
+    // 100 % size), nor than the zoom drawn where that is smaller: at half size, beside the
+    // map at 100 %, its entries could not be read. Not zoomed in, a box so narrow that the
+    // legend would take more than two thirds of its width so still leaves it half size: the
+    // readout and the marks' labels need the rest.
+    const double squeezed = std::min(drawn_zoom, smallest_squeeze);
+    const bool leaves_room = wanted.width() * squeezed / drawn_zoom <= 2.0 / 3.0 * box.width();
+    const double readable = zoom_factor > 1.0 || leaves_room ? squeezed : smallest_fitted_zoom;
     // Zoomed in, it keeps its 100 % size while half the box holds it.
     const double smallest = drawn_zoom > 1.0 ? 1.0 : readable;
     constexpr double step = 0.05;
@@ -886,6 +891,12 @@ void PlotCanvas::place_fixed_texts(bool legend_drawn, const std::vector<QRectF>&
 void PlotCanvas::place_texts()
 {
     const bool legend_drawn = legend->visible() && legend->itemCount() > 0;
+    if (legend_drawn && legend_moves && legend_drop > 0.0 &&
+        (axisRect()->insetLayout()->insetAlignment(0) & Qt::AlignTop)) {
+        // Below the badge that takes its corner.
+        legend->setOuterRect(legend->outerRect().translated(0, int(legend_drop)));
+        legend->update(QCPLayoutElement::upLayout);
+    }
     if (legend_drawn) {
         keep_legend_off_tick_labels();
     }
@@ -1227,7 +1238,9 @@ std::vector<QPointF> PlotCanvas::curve_points(const std::function<QPointF(QPoint
 
 Qt::Alignment PlotCanvas::legend_corner()
 {
-    const Qt::Alignment corner = least_ink_legend_corner();
+    const LegendPlace place = least_ink_legend_place();
+    const Qt::Alignment corner = place.corner;
+    legend_drop = place.drop;
     // Wider than the box even at its smallest: along the right edge it runs over the tick
     // labels on the left rather than off the canvas.
     const double box_width = width() - axisRect()->margins().left() - axisRect()->margins().right();
@@ -1237,12 +1250,12 @@ Qt::Alignment PlotCanvas::legend_corner()
     return corner;
 }
 
-Qt::Alignment PlotCanvas::least_ink_legend_corner()
+LegendPlace PlotCanvas::least_ink_legend_place()
 {
     const PlotScene& scene = shown;
     const QRectF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF());
     if (box.isEmpty() || !(scene.x_max > scene.x_min) || !(scene.y_max > scene.y_min)) {
-        return Qt::AlignBottom | Qt::AlignRight;
+        return {Qt::AlignBottom | Qt::AlignRight};
     }
     // The box is not laid out yet: pixels from the box it will have.
     const PixelMap pixel{box, xAxis->range().lower, xAxis->range().size(), yAxis->range().lower, yAxis->range().size()};
@@ -1280,7 +1293,12 @@ Qt::Alignment PlotCanvas::least_ink_legend_corner()
             ink.weights.push_back(text_weight);
         }
     }
-    return least_ink_corner(box, legend->minimumOuterSizeHint(), legend_inset(), ink);
+    // With marks' labels to place beside the curves, low in the box, a top corner just below
+    // the badge leaves them room. Only where the legend fits inside the box: wider, below the
+    // badge it would leave the readout nowhere but over the texts.
+    const QSizeF size = legend->minimumOuterSizeHint();
+    const bool may_drop = !shown_overlay.texts.empty() && size.width() <= box.width();
+    return least_ink_place(box, size, legend_inset(), ink, may_drop);
 }
 
 double PlotCanvas::legend_inset() const
@@ -1382,6 +1400,8 @@ void PlotCanvas::draw_shown()
         title.v_align = VAlign::bottom;
         auto* item = new SceneTextItem(this, title, QPointF(0.0, -to_pixels(title_pad, zoom)), zoom, &text_layouts, &boxed_text_images);
         item->setLayer(text_layer);
+        // The plot's title, zoomed in beside the map, on two lines rather than tiny.
+        item->set_may_break(!texts_alike);
     }
     drop_unused_scene_entries();
     // After the scene's texts and the title: the added labels keep clear of them.

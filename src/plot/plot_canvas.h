@@ -155,7 +155,7 @@ private:
     /// The plot box corner where the legend covers the fewest curve points and texts' anchors,
     /// of those where it hides no text (of all four when it would hide one in each).
     [[nodiscard]] Qt::Alignment legend_corner();
-    [[nodiscard]] Qt::Alignment least_ink_legend_corner();
+    [[nodiscard]] LegendPlace least_ink_legend_place();
     /// How far the legend sits in from the plot box's edges.
     [[nodiscard]] double legend_inset() const;
     /// Points along the scene's traces and the traces beneath, as `pixel` maps them.
@@ -197,6 +197,7 @@ private:
     [[nodiscard]] std::vector<QRectF> marker_squares() const;
     /// Where the scene's texts may go: the canvas, less the focus frame for texts drawn alike.
     [[nodiscard]] QRectF text_bounds() const;
+    double legend_drop = 0.0;  // pixels below its top corner, clear of the badge there
     bool legend_moves = false;  // it takes the corner where it hides the least
     LabelPlacer placer;
     // The scene texts' layouts, kept from one replot to the next.

@@ -64,11 +64,13 @@ SceneTextItem::SceneTextItem(QCustomPlot* plot, const Text& text, QPointF offset
 
 const LaidOutText& SceneTextItem::laid_out()
 {
-    if (!lines || lines_font != font) {
+    if (!lines || lines_font != font || lines_broken != broken) {
         const int flags = int(line_alignment(text.h_align)) | Qt::TextDontClip;
-        lines = layouts != nullptr ? layouts->get(text.text, font, flags)
-                                   : std::make_shared<const LaidOutText>(text.text, font, flags);
+        const QString& shown = drawn_text();
+        lines = layouts != nullptr ? layouts->get(shown, font, flags)
+                                   : std::make_shared<const LaidOutText>(shown, font, flags);
         lines_font = font;
+        lines_broken = broken;
     }
     return *lines;
 }
@@ -106,6 +108,27 @@ SceneTextItem::Layout SceneTextItem::layout(QPointF anchor)
     return l;
 }
 
+QString SceneTextItem::drawn_text() const
+{
+    if (!broken) {
+        return text.text;
+    }
+    // At the space nearest the middle.
+    const qsizetype middle = text.text.size() / 2;
+    qsizetype at = -1;
+    for (qsizetype i = 1; i + 1 < text.text.size(); ++i) {
+        if (text.text[i] == QLatin1Char(' ') && (at < 0 || std::abs(i - middle) < std::abs(at - middle))) {
+            at = i;
+        }
+    }
+    if (at < 0) {
+        return text.text;
+    }
+    QString two_lines = text.text;
+    two_lines[at] = QLatin1Char('\n');
+    return two_lines;
+}
+
 QRectF SceneTextItem::extent_of(const Layout& at)
 {
     return at.rotation.mapRect(at.local.adjusted(-at.margin, -at.margin, at.margin, at.margin)).translated(at.origin);
@@ -136,6 +159,8 @@ void SceneTextItem::place(LabelPlacer& placer)
     const int own_pixels = movable ? font_pixels : std::max(int(std::floor(font_pixels * squeeze)), 1);
     font.setPixelSize(std::max(own_pixels, 1));
     flipped = false;
+    nudge = QPointF();
+    broken = false;
     Layout l = layout();
     if (!movable && text.rotation != 0.0 && text.coordinates == Coordinates::data &&
         extent_of(l).left() < mParentPlot->axisRect()->rect().left()) {
@@ -151,10 +176,40 @@ void SceneTextItem::place(LabelPlacer& placer)
         const bool in_box = text.box && (text.coordinates == Coordinates::box_fraction || !clear_room);
         const QRectF room = in_box ? placer.bounds().intersected(QRectF(mParentPlot->axisRect()->rect()))
                                    : placer.bounds();
-        double scale = fitting_scale(extent_of(l), l.anchor, room);
-        if (fit_room) {
-            const QRectF extent = extent_of(l);
-            scale = std::min({scale, fit_room->width() / extent.width(), fit_room->height() / extent.height()});
+        // A boxed text in the plane (a mark's veiled label) that runs past the box's side
+        // while narrower than it moves along the box to fit, rather than being drawn smaller.
+        const QRectF extent = extent_of(l);
+        if (in_box && text.coordinates == Coordinates::data) {
+            if (extent.width() + 4.0 <= room.width() && extent.top() >= room.top() && extent.bottom() <= room.bottom()) {
+                // A couple of pixels off the frame.
+                const QRectF inside = room.adjusted(2.0, 0.0, -2.0, 0.0);
+                nudge.setX(extent.right() > inside.right()  ? inside.right() - extent.right()
+                           : extent.left() < inside.left() ? inside.left() - extent.left()
+                                                           : 0.0);
+            }
+        }
+        const auto fitting = [&](const Layout& at, const QRectF& drawn) {
+            double share = nudge.isNull() ? fitting_scale(drawn, at.anchor, room) : 1.0;
+            if (fit_room) {
+                share = std::min({share, fit_room->width() / drawn.width(), fit_room->height() / drawn.height()});
+            }
+            return share;
+        };
+        double scale = fitting(l, extent);
+        // Far too wide for its room (the title beside the map at 250 %): on two lines, where
+        // that lets it be drawn larger.
+        constexpr double much_smaller = 0.75;
+        if (may_break && scale < much_smaller && text.rotation == 0.0 && !text.text.contains(QLatin1Char('\n')) &&
+            text.text.trimmed().contains(QLatin1Char(' '))) {
+            broken = true;
+            const Layout two_lines = layout();
+            const double two_lines_scale = fitting(two_lines, extent_of(two_lines));
+            if (two_lines_scale > scale) {
+                l = two_lines;
+                scale = two_lines_scale;
+            } else {
+                broken = false;
+            }
         }
         if (scale < 1.0) {
             font.setPixelSize(std::max(int(std::floor(own_pixels * scale)), 1));
@@ -163,8 +218,8 @@ void SceneTextItem::place(LabelPlacer& placer)
     }
     shrunk_to_fit = font.pixelSize() < own_pixels;
     no_room = false;
-    QRectF drawn = extent_of(l);
-    shift = QPointF();
+    QRectF drawn = extent_of(l).translated(nudge);
+    shift = nudge;
     left_out = false;
     if (!movable) {
         if (clear_room) {
@@ -251,7 +306,7 @@ bool SceneTextItem::draw_from_image(QCPPainter* painter, const Layout& l, QPoint
     const QPointF start = painter->deviceTransform().map(origin);
     const QRectF block(start + scale * l.local.topLeft(), scale * l.local.size());
     const DevicePixels pixels = device_pixels(block, scale * reach + 1.0);
-    const BoxedTextImages::Look look{.text = text.text,
+    const BoxedTextImages::Look look{.text = drawn_text(),
                                      .font = font,
                                      .flags = int(line_alignment(text.h_align)),
                                      .colour = text.colour,

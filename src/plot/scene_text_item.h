@@ -41,6 +41,8 @@ public:
     /// A fixed text drawn smaller where it is larger than `room` (a tinted region it names).
     void set_fit_room(const QRectF& room) { fit_room = room; }
     [[nodiscard]] bool has_fit_room() const { return fit_room.has_value(); }
+    /// A fixed text far too wide for its room is drawn on two lines where that makes it larger.
+    void set_may_break(bool on) { may_break = on; }
     /// After place(): drawn smaller than its squeeze to fit the placer's bounds.
     [[nodiscard]] bool fitted_smaller() const { return shrunk_to_fit; }
     /// After place(): kept clear but found no free place, so it meets another text or mark.
@@ -69,6 +71,7 @@ private:
     bool flipped = false;  // drawn on the other side of its anchor, kept off the box's left edge
     double squeeze = 1.0;
     QPointF shift;          // from its anchored place, as placed
+    QPointF nudge;          // a boxed text in the plane moved along the box to fit in it
     bool left_out = false;  // no room found
     std::optional<QRectF> clear_room;  // a fixed text kept clear, and where it may go
     std::optional<QRectF> fit_room;    // a fixed text no larger than this
@@ -98,6 +101,11 @@ private:
     BoxedTextImages* images;
     std::shared_ptr<const LaidOutText> lines;
     QFont lines_font;  // the font `lines` was laid out in
+    bool lines_broken = false;  // and whether on two lines
+    bool may_break = false;
+    bool broken = false;  // a fixed text far too wide for its room drawn on two lines
+    /// The text as drawn: on two lines at its middle space where broken.
+    [[nodiscard]] QString drawn_text() const;
 };
 
 }  // namespace quorvane
