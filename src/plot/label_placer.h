@@ -18,6 +18,12 @@ namespace quorvane {
 [[nodiscard]] std::optional<QPointF> free_shift(const QRectF& preferred, const QRectF& bounds,
                                                 const std::vector<QRectF>& taken);
 
+/// As free_shift, off the rectangles of `also` as well; besides its shifts it tries those
+/// that slide `preferred` just past each rectangle in its way (left, right, up or down), so
+/// that a label beside a line finds the place next to it.
+[[nodiscard]] std::optional<QPointF> snug_shift(const QRectF& preferred, const QRectF& bounds,
+                                                const std::vector<QRectF>& taken, const std::vector<QRectF>& also);
+
 class LabelPlacer {
 public:
     /// A text as drawn: its extent in canvas pixels, box included.

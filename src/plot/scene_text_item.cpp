@@ -85,7 +85,7 @@ SceneTextItem::Layout SceneTextItem::layout(QPointF anchor)
     l.local = QRectF(QPointF(0, 0), block.size());
 
     // Screen y points down, so a counter-clockwise rotation is a negative angle.
-    l.rotation.rotate(-text.rotation);
+    l.rotation.rotate(-(text.rotation + turned));
     const QRectF extent = l.rotation.mapRect(l.local);
     double anchor_y = 0.0;
     switch (text.v_align) {
@@ -136,6 +136,7 @@ void SceneTextItem::place(LabelPlacer& placer)
     const int own_pixels = movable ? font_pixels : std::max(int(std::floor(font_pixels * squeeze)), 1);
     font.setPixelSize(std::max(own_pixels, 1));
     flipped = false;
+    turned = 0.0;
     Layout l = layout();
     if (!movable && text.rotation != 0.0 && text.coordinates == Coordinates::data &&
         extent_of(l).left() < mParentPlot->axisRect()->rect().left()) {
@@ -151,10 +152,27 @@ void SceneTextItem::place(LabelPlacer& placer)
         const bool in_box = text.box && (text.coordinates == Coordinates::box_fraction || !clear_room);
         const QRectF room = in_box ? placer.bounds().intersected(QRectF(mParentPlot->axisRect()->rect()))
                                    : placer.bounds();
-        double scale = fitting_scale(extent_of(l), l.anchor, room);
-        if (fit_room) {
-            const QRectF extent = extent_of(l);
-            scale = std::min({scale, fit_room->width() / extent.width(), fit_room->height() / extent.height()});
+        const auto scale_in_room = [&](const Layout& at) {
+            double scale = fitting_scale(extent_of(at), at.anchor, room);
+            if (fit_room) {
+                const QRectF extent = extent_of(at);
+                scale = std::min({scale, fit_room->width() / extent.width(), fit_room->height() / extent.height()});
+            }
+            return scale;
+        };
+        double scale = scale_in_room(l);
+        if (fit_room && scale < 1.0 && text.rotation == 0.0) {
+            // A region too narrow for its name across (the unstable half-plane in a narrow
+            // map) holds it upright at a size that reads.
+            turned = 90.0;
+            const Layout upright = layout();
+            const double upright_scale = scale_in_room(upright);
+            if (upright_scale > scale) {
+                l = upright;
+                scale = upright_scale;
+            } else {
+                turned = 0.0;
+            }
         }
         if (scale < 1.0) {
             font.setPixelSize(std::max(int(std::floor(own_pixels * scale)), 1));
@@ -163,13 +181,22 @@ void SceneTextItem::place(LabelPlacer& placer)
     }
     shrunk_to_fit = font.pixelSize() < own_pixels;
     no_room = false;
+    on_lines = false;
     QRectF drawn = extent_of(l);
     shift = QPointF();
     left_out = false;
     if (!movable) {
         if (clear_room) {
             // Off the marks and the texts before it, to the nearest free place in its room.
-            if (const std::optional<QPointF> found = free_shift(drawn, *clear_room, placer.taken_extents())) {
+            // Off the scene's lines too where it can be, snug beside what is in its way.
+            std::optional<QPointF> found = kept_off != nullptr && !kept_off->empty()
+                                               ? snug_shift(drawn, *clear_room, placer.taken_extents(), *kept_off)
+                                               : std::nullopt;
+            on_lines = !found && kept_off != nullptr && !kept_off->empty();
+            if (!found) {
+                found = free_shift(drawn, *clear_room, placer.taken_extents());
+            }
+            if (found) {
                 shift = *found;
                 drawn.translate(shift);
             } else {
@@ -201,8 +228,9 @@ void SceneTextItem::draw(QCPPainter* painter)
     const Layout l = layout();
     const QPointF origin = l.origin + shift;
     const double height = l.local.height();
-    // Moved off its mark by more than a line and a half: a thin line leads back to it.
-    if (std::hypot(shift.x(), shift.y()) > 1.5 * height) {
+    // Moved off its mark by more than a line and a half: a thin line leads back to it. Not
+    // from a region's name (the unstable half-plane's), which names all of it.
+    if (!fit_room && std::hypot(shift.x(), shift.y()) > 1.5 * height) {
         const QRectF moved = l.rotation.mapRect(l.local).translated(origin);
         const QPointF near(std::clamp(l.anchor.x(), moved.left(), moved.right()),
                            std::clamp(l.anchor.y(), moved.top(), moved.bottom()));
@@ -242,7 +270,7 @@ void SceneTextItem::paint_block(QPainter& painter, const Layout& l)
 bool SceneTextItem::draw_from_image(QCPPainter* painter, const Layout& l, QPointF origin)
 {
     const std::optional<double> copyable = copyable_scale(*painter);
-    if (images == nullptr || text.rotation != 0.0 || !copyable || painter->modes().testFlag(QCPPainter::pmVectorized)) {
+    if (images == nullptr || text.rotation + turned != 0.0 || !copyable || painter->modes().testFlag(QCPPainter::pmVectorized)) {
         return false;
     }
     const double scale = *copyable;
