@@ -106,6 +106,12 @@ void draw_plane(const MapRange& range, PlotScene& scene)
     // The imaginary axis darker: crossing it is where stability ends.
     scene.elements.emplace_back(
         line({{0.0, -far}, {0.0, far}}, QColor(0x20, 0x20, 0x20), LineStyle::solid, imaginary_axis_width));
+}
+
+/// The right half-plane's name. Not part of the kept backdrop: drawn with what changes, the
+/// circle of a new ωn passes beneath the word, never over its veil.
+void name_unstable_half(const MapRange& range, PlotScene& scene)
+{
     Text unstable = label({range.x_max / 2.0, range.y_min + 0.06 * (range.y_max - range.y_min)},
                           QStringLiteral("unstable"), unstable_text, HAlign::center, VAlign::bottom);
     unstable.size = 10.0;
@@ -289,6 +295,7 @@ PlotScene pole_map_scene(const QString& mode_name, const SliderValues& values, c
     }
     // The circle depends on ωn alone: while ζ moves, only what follows is drawn again.
     scene.backdrop_while_same = scene.elements.size();
+    name_unstable_half(shown, scene);
 
     if (second_order_like(mode_name) && complex) {
         // In resonance the cursor's segments and their lengths take the labels' place.

@@ -10,30 +10,13 @@ namespace quorvane {
 
 namespace {
 
-constexpr double spacing = 4.0;  // pixels between the squares along a slanted piece
+// Along a slanted line a square every this many pixels, this wide: a label keeps a few pixels
+// more off a circle or a ray than their strokes need, and a redraw checks few squares.
+constexpr double spacing = 10.0;
 
-// `first`: the piece starts the line, so its start gets a square too (others share the last one's end).
-void add_piece(QPointF from, QPointF to, double half, bool first, const QRectF& box, std::vector<QRectF>& squares)
+bool finite(QPointF p)
 {
-    if (!std::isfinite(from.x()) || !std::isfinite(from.y()) || !std::isfinite(to.x()) || !std::isfinite(to.y())) {
-        return;
-    }
-    const QRectF covered = QRectF(from, to).normalized().adjusted(-half, -half, half, half);
-    if (!covered.intersects(box)) {
-        return;
-    }
-    if (from.x() == to.x() || from.y() == to.y()) {
-        squares.push_back(covered.intersected(box));
-        return;
-    }
-    const QPointF step = to - from;
-    const int pieces = int(std::clamp(std::ceil(std::hypot(step.x(), step.y()) / spacing), 1.0, 2000.0));
-    for (int k = first ? 0 : 1; k <= pieces; ++k) {
-        const QPointF at = from + step * (double(k) / pieces);
-        if (box.contains(at)) {
-            squares.emplace_back(at.x() - half, at.y() - half, 2.0 * half, 2.0 * half);
-        }
-    }
+    return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
 }  // namespace
@@ -41,17 +24,53 @@ void add_piece(QPointF from, QPointF to, double half, bool first, const QRectF& 
 std::vector<QRectF> line_squares(const std::vector<Element>& elements, const PixelMap& map, double zoom)
 {
     std::vector<QRectF> squares;
+    const QRectF& box = map.box;
     for (const Element& element : elements) {
         const auto* line = std::get_if<Polyline>(&element);
         if (line == nullptr || line->points.size() < 2) {
             continue;
         }
-        const double half = to_pixels(line->width, zoom) / 2.0 + 0.5;
+        const double stroke = to_pixels(line->width, zoom) / 2.0 + 0.5;
+        const double half = std::max(stroke, spacing / 2.0);
+        const auto square_at = [&](QPointF at) {
+            if (box.contains(at)) {
+                squares.emplace_back(at.x() - half, at.y() - half, 2.0 * half, 2.0 * half);
+            }
+        };
         QPointF last = map(line->points.front());
+        double since = spacing;  // along the line since the last square: the first point gets one
         for (qsizetype i = 1; i < line->points.size(); ++i) {
             const QPointF at = map(line->points[i]);
-            add_piece(last, at, half, i == 1, map.box, squares);
+            if (!finite(last) || !finite(at)) {
+                last = at;
+                continue;
+            }
+            if (last.x() == at.x() || last.y() == at.y()) {
+                // Upright or level (an axis): one thin rectangle, exact.
+                const QRectF covered = QRectF(last, at).normalized().adjusted(-stroke, -stroke, stroke, stroke);
+                if (covered.intersects(box)) {
+                    squares.push_back(covered.intersected(box));
+                }
+                last = at;
+                since = 0.0;
+                continue;
+            }
+            const QPointF step = at - last;
+            const double length = std::abs(step.x()) + std::abs(step.y());
+            if (since + length < spacing) {
+                since += length;  // a short piece of a circle
+                last = at;
+                continue;
+            }
+            const int pieces = int(std::clamp(std::ceil(length / spacing), 1.0, 2000.0));
+            for (int k = since >= spacing ? 0 : 1; k <= pieces; ++k) {
+                square_at(last + step * (double(k) / pieces));
+            }
+            since = 0.0;
             last = at;
+        }
+        if (since > 0.0) {
+            square_at(last);
         }
     }
     return squares;

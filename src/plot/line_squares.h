@@ -13,8 +13,8 @@
 namespace quorvane {
 
 /// Every Polyline of `elements` within `map`'s box: an upright or level piece as one thin
-/// rectangle, a slanted one as squares a few pixels apart, each as wide as the stroke drawn
-/// at `zoom` and its antialiasing.
+/// rectangle as wide as its stroke at `zoom` and the antialiasing, a slanted or curved one as
+/// squares about ten pixels wide and apart.
 [[nodiscard]] std::vector<QRectF> line_squares(const std::vector<Element>& elements, const PixelMap& map, double zoom);
 
 }  // namespace quorvane

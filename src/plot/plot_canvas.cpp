@@ -772,6 +772,11 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
                     (drawn_zoom <= 1.0 || !fixed[i]->over_lines());
         }
         if (apart || squeeze <= floor) {
+            if (made && texts_alike) {
+                // The layout just made stands: it is the placement, to be kept rather than made again.
+                placer = std::move(at_100);
+                fixed_texts_placed = true;
+            }
             return;
         }
     }
@@ -908,8 +913,11 @@ void PlotCanvas::place_texts()
                                      yAxis->range().size()},
             drawn_zoom);
     }
+    fixed_texts_placed = false;
     squeeze_fixed_texts(markers);
-    place_fixed_texts(legend_drawn, markers);
+    if (!fixed_texts_placed || legend_drawn) {
+        place_fixed_texts(legend_drawn, markers);
+    }
     if (fixed_texts_meet()) {
         // Anchored so close that they meet (a plot narrowed by a dock, long axes): the texts in
         // the plane move off one another, and off the legend, to the nearest free place, as
