@@ -148,5 +148,39 @@ INSTANTIATE_TEST_SUITE_P(Maps, ZoomedMap,
                                                    {1024, 768}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+using UnstableSize = ShownMap;
+
+// The word is drawn at the size the zoom gives it (across the half-plane, or upright where the
+// half-plane is too narrow for it), never squeezed with the labels to a few pixels; after the
+// window is resized too.
+TEST_P(UnstableSize, IsTheZoomsSize)
+{
+    const auto check = [this](const char* when) {
+        map->replot(QCustomPlot::rpImmediateRefresh);
+        const std::optional<QRectF> word = drawn(QStringLiteral("unstable"));
+        ASSERT_TRUE(word.has_value()) << when;
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(qRound(to_pixels(10.0, map->drawn_text_zoom())));
+        font.setBold(true);
+        const double across = QFontMetrics(font).horizontalAdvance(QStringLiteral("unstable"));
+        EXPECT_GE(std::max(word->width(), word->height()), across - 1.0) << when;
+        const QRectF half(QPointF(map->xAxis->coordToPixel(0.0), map->axisRect()->top()),
+                          QPointF(map->axisRect()->right() + 1, map->axisRect()->bottom() + 1));
+        EXPECT_TRUE(half.contains(*word)) << when;
+    };
+    check("as shown");
+    root.resize(root.size() - QSize(76, 32));
+    QCoreApplication::processEvents();
+    check("after a resize");
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, UnstableSize,
+                         ::testing::Values(second_04, MapCase{"Presenting", second_order, {{"zeta", 0.4}}, 1.0, {1100, 800}, true},
+                                           MapCase{"At175", second_order, {{"zeta", 0.4}}, 1.75, {1280, 720}},
+                                           MapCase{"At250", second_order, {{"zeta", 0.4}}, 2.5, {1024, 768}},
+                                           MapCase{"RoundAt250", second_order, {{"zeta", 0.8}, {"wn", 2.0}}, 2.5,
+                                                   {1024, 768}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace quorvane::testing

@@ -108,8 +108,7 @@ void draw_plane(const MapRange& range, PlotScene& scene)
         line({{0.0, -far}, {0.0, far}}, QColor(0x20, 0x20, 0x20), LineStyle::solid, imaginary_axis_width));
 }
 
-/// The right half-plane's name. Not part of the kept backdrop: drawn with what changes, the
-/// circle of a new ωn passes beneath the word, never over its veil.
+/// The right half-plane's name, which the map keeps off the circle where it can.
 void name_unstable_half(const MapRange& range, PlotScene& scene)
 {
     Text unstable = label({range.x_max / 2.0, range.y_min + 0.06 * (range.y_max - range.y_min)},
@@ -288,6 +287,7 @@ PlotScene pole_map_scene(const QString& mode_name, const SliderValues& values, c
     scene.grid_opacity = 0.6;
     scene.equal_scale = true;
     draw_plane(shown, scene);
+    name_unstable_half(shown, scene);
     scene.backdrop = scene.elements.size();  // the plane depends on the ranges alone
     const bool complex = poles[0].imag() != 0.0 || (second_order_like(mode_name) && values.at("zeta") < 1.0);
     if (second_order_like(mode_name) && complex) {
@@ -295,7 +295,6 @@ PlotScene pole_map_scene(const QString& mode_name, const SliderValues& values, c
     }
     // The circle depends on ωn alone: while ζ moves, only what follows is drawn again.
     scene.backdrop_while_same = scene.elements.size();
-    name_unstable_half(shown, scene);
 
     if (second_order_like(mode_name) && complex) {
         // In resonance the cursor's segments and their lengths take the labels' place.

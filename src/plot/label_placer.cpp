@@ -72,8 +72,11 @@ std::optional<QPointF> free_shift(const QRectF& preferred, const QRectF& bounds,
 }
 
 std::optional<QPointF> snug_shift(const QRectF& preferred, const QRectF& bounds, const std::vector<QRectF>& taken,
-                                  const std::vector<QRectF>& also)
+                                  const std::vector<QRectF>& also, bool* hides)
 {
+    if (hides != nullptr) {
+        *hides = false;
+    }
     const QRectF inside = bounds.adjusted(gap, gap, -gap, -gap);
     const double w = preferred.width() + gap;
     const double h = preferred.height() + gap;
@@ -174,6 +177,9 @@ std::optional<QPointF> snug_shift(const QRectF& preferred, const QRectF& bounds,
             best = shift;
             least = hidden;
         }
+    }
+    if (hides != nullptr) {
+        *hides = best.has_value();
     }
     return best;
 }

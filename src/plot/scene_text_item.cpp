@@ -100,7 +100,8 @@ SceneTextItem::Layout SceneTextItem::layout(QPointF anchor)
                         : text.h_align == HAlign::left  ? HAlign::right
                                                         : HAlign::center;
     const QPointF alignment(horizontal_anchor(extent, side), anchor_y);
-    l.anchor = anchor + offset;
+    // On the other side, as far off the anchor as on its own.
+    l.anchor = anchor + (flipped ? QPointF(-offset.x(), offset.y()) : offset);
     l.origin = l.anchor - alignment;
     l.margin = text.box ? text.box->margin * font.pixelSize() : 0.0;
     return l;
@@ -189,10 +190,26 @@ void SceneTextItem::place(LabelPlacer& placer)
         if (clear_room) {
             // Off the marks and the texts before it, to the nearest free place in its room.
             // Off the scene's lines too where it can be, snug beside what is in its way.
-            std::optional<QPointF> found = kept_off != nullptr && !kept_off->empty()
-                                               ? snug_shift(drawn, *clear_room, placer.taken_extents(), *kept_off)
-                                               : std::nullopt;
-            on_lines = !found && kept_off != nullptr && !kept_off->empty();
+            const bool keeps_off = kept_off != nullptr && !kept_off->empty();
+            std::optional<QPointF> found =
+                keeps_off ? snug_shift(drawn, *clear_room, placer.taken_extents(), *kept_off, &on_lines) : std::nullopt;
+            if (on_lines && text.h_align != HAlign::center && text.rotation == 0.0) {
+                // No place beside its anchor clear of the lines: on the anchor's other side
+                // (ωd left of the imaginary axis where the right half has no room for it).
+                flipped = true;
+                const QRectF other_side = extent_of(layout());
+                bool hides = false;
+                const std::optional<QPointF> there =
+                    snug_shift(other_side, *clear_room, placer.taken_extents(), *kept_off, &hides);
+                if (there && !hides) {
+                    drawn = other_side;
+                    found = there;
+                    on_lines = false;
+                } else {
+                    flipped = false;
+                }
+            }
+            on_lines = on_lines || (!found && keeps_off);
             if (!found) {
                 found = free_shift(drawn, *clear_room, placer.taken_extents());
             }
