@@ -115,10 +115,10 @@ std::optional<QPointF> snug_shift(const QRectF& preferred, const QRectF& bounds,
     if (inside.contains(preferred) && met(preferred, 0, 0.0) == 0.0) {
         return QPointF();
     }
-    // free_shift's shifts, and those just past everything in the way on each side: a label
-    // beside a line then finds the place next to it.
-    constexpr std::array<double, 9> rows{0.0, -1.0, 1.0, -0.5, 0.5, -2.0, 2.0, -3.0, 3.0};
-    constexpr std::array<double, 5> columns{0.0, -0.5, 0.5, -1.0, 1.0};
+    // The nearer of free_shift's shifts, and those just past everything in the way on each
+    // side: a label beside a line then finds the place next to it.
+    constexpr std::array<double, 7> rows{0.0, -1.0, 1.0, -0.5, 0.5, -2.0, 2.0};
+    constexpr std::array<double, 3> columns{0.0, -0.5, 0.5};
     std::vector<QPointF> shifts;
     for (double column : columns) {
         for (double row : rows) {

@@ -624,7 +624,8 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
                     text->set_fit_room(tint->adjusted(gap, gap, -gap, -gap));
                 }
                 text->set_keep_clear(tint ? *tint : own.coordinates == Coordinates::data ? box : text_bounds());
-                text->set_keep_off(&placing_lines);
+                // The lines are in the box: the title and the like outside it need not look.
+                text->set_keep_off(own.coordinates == Coordinates::data ? &placing_lines : nullptr);
             } else if (drawn_zoom > 1.0 && in_the_plane(own)) {
                 // Zoomed in, a text in the plane stays in it rather than run over an axis.
                 text->set_keep_clear(box);
@@ -772,9 +773,9 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
                     (drawn_zoom <= 1.0 || !fixed[i]->over_lines());
         }
         if (apart || squeeze <= floor) {
-            if (made && texts_alike) {
-                // The layout just made stands: it is the placement, to be kept rather than made again.
-                placer = std::move(at_100);
+            if (texts_alike) {
+                // The layout just made stands: it is the placement, kept rather than made again.
+                placer = made ? std::move(at_100) : std::move(trial);
                 fixed_texts_placed = true;
             }
             return;

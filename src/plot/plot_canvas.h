@@ -145,7 +145,7 @@ private:
     /// Where drawn alike, the scene's lines as small rectangles, made once per placement: the
     /// texts keep off them where they can.
     std::vector<QRectF> placing_lines;
-    /// Drawn alike at 100 %, the squeeze's first layout stands as the placement of the fixed texts.
+    /// Drawn alike, the squeeze's last layout stands as the placement of the fixed texts.
     bool fixed_texts_placed = false;
     void size_legend(double zoom);
     /// With curves or marks added, draws the legend smaller where it would cover too much of
