@@ -156,6 +156,25 @@ std::optional<QPointF> snug_shift(const QRectF& preferred, const QRectF& bounds,
             }
         }
     }
+    // Every shift of the list but the first (none) is half a height or longer: a clear slide shorter
+    // than that is the nearest clear place, found without sorting the list.
+    const std::size_t listed = rows.size() * columns.size();
+    std::optional<QPointF> short_slide;
+    for (std::size_t i = listed; i < shifts.size(); ++i) {
+        const QPointF& shift = shifts[i];
+        const double length = shift.x() * shift.x() + shift.y() * shift.y();
+        if (length >= 0.25 * h * h ||
+            (short_slide && length >= short_slide->x() * short_slide->x() + short_slide->y() * short_slide->y())) {
+            continue;
+        }
+        const QRectF moved = preferred.translated(shift);
+        if (inside.contains(moved) && clear_of_taken(moved) && met(moved, taken_near, 0.0) == 0.0) {
+            short_slide = shift;
+        }
+    }
+    if (short_slide) {
+        return short_slide;
+    }
     std::stable_sort(shifts.begin(), shifts.end(), [](const QPointF& a, const QPointF& b) {
         return a.x() * a.x() + a.y() * a.y() < b.x() * b.x() + b.y() * b.y();
     });
