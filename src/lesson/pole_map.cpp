@@ -60,18 +60,30 @@ double round_up(double value)
     return 10.0 * decade;
 }
 
+constexpr double label_size = 9.0;
+constexpr double veil_margin = 0.1;  // of the label's size
+constexpr double real_axis_width = 1.0;
+constexpr double imaginary_axis_width = 1.6;
+
+// Points from an axis of `width` to a label beside it: half the axis, the veil's margin and
+// the two pixels texts keep from the lines they keep off.
+constexpr double veil_gap(double width)
+{
+    return width / 2.0 + veil_margin * label_size + 2.5;
+}
+
 Text label(QPointF at, const QString& text, QColor colour, HAlign h, VAlign v)
 {
     Text t;
     t.anchor = at;
     t.text = text;
     t.colour = colour;
-    t.size = 9.0;
+    t.size = label_size;
     t.h_align = h;
     t.v_align = v;
-    // A veil of the background beneath, so that the circle, the ray and the axes crossing a
-    // label do not cross out its digits.
-    t.box = TextBox{colours::white, QColor(Qt::transparent), 0.75, false, 0.1};
+    // A veil of the background beneath, so that the grid, and a line crossing a label where it
+    // finds no free place, do not cross out its digits.
+    t.box = TextBox{colours::white, QColor(Qt::transparent), 0.75, false, veil_margin};
     return t;
 }
 
@@ -91,9 +103,15 @@ void draw_plane(const MapRange& range, PlotScene& scene)
 {
     const double far = reach_spans * std::max(range.x_max - range.x_min, range.y_max - range.y_min);
     scene.elements.emplace_back(FilledRegion{{{0.0, -far}, {far, -far}, {far, far}, {0.0, far}}, tint, 1.0});
-    scene.elements.emplace_back(line({{-far, 0.0}, {far, 0.0}}, construction, LineStyle::solid, 1.0));
+    scene.elements.emplace_back(line({{-far, 0.0}, {far, 0.0}}, construction, LineStyle::solid, real_axis_width));
     // The imaginary axis darker: crossing it is where stability ends.
-    scene.elements.emplace_back(line({{0.0, -far}, {0.0, far}}, QColor(0x20, 0x20, 0x20), LineStyle::solid, 1.6));
+    scene.elements.emplace_back(
+        line({{0.0, -far}, {0.0, far}}, QColor(0x20, 0x20, 0x20), LineStyle::solid, imaginary_axis_width));
+}
+
+/// The right half-plane's name, which the map keeps off the circle where it can.
+void name_unstable_half(const MapRange& range, PlotScene& scene)
+{
     Text unstable = label({range.x_max / 2.0, range.y_min + 0.06 * (range.y_max - range.y_min)},
                           QStringLiteral("unstable"), unstable_text, HAlign::center, VAlign::bottom);
     unstable.size = 10.0;
@@ -120,7 +138,6 @@ void draw_circle(Pole p, PlotScene& scene)
 /// The damping ray and the projections of the upper pole `p`, drawn over its ωn circle.
 void draw_construction(Pole p, bool labelled, PlotScene& scene)
 {
-    const double omega_n = std::abs(p);
     scene.elements.emplace_back(
         line({{0.0, 0.0}, {1.15 * p.real(), 1.15 * p.imag()}}, construction, LineStyle::dotted, 1.2));
     scene.elements.emplace_back(line({{p.real(), p.imag()}, {p.real(), 0.0}}, pole_colour, LineStyle::dashed, 1.0, 0.7));
@@ -128,12 +145,17 @@ void draw_construction(Pole p, bool labelled, PlotScene& scene)
     if (!labelled) {
         return;
     }
-    scene.elements.emplace_back(label({p.real(), 0.0}, QStringLiteral(" σ = ") + number(p.real(), 2), pole_colour,
-                                      p.real() < 0.0 ? HAlign::center : HAlign::left, VAlign::top));
-    // A pole on or near the imaginary axis sits where the label starts: start past its cross.
-    const QString gap = std::abs(p.real()) < 0.1 * omega_n ? QStringLiteral("     ") : QStringLiteral(" ");
-    scene.elements.emplace_back(label({0.0, p.imag()}, gap + QStringLiteral("ωd = ") + number(p.imag(), 2),
-                                      pole_colour, HAlign::left, VAlign::bottom));
+    // Each a little off the axis it names, so that its veil hides no part of that axis.
+    Text sigma = label({p.real(), 0.0}, QStringLiteral(" σ = ") + number(p.real(), 2), pole_colour,
+                       p.real() < 0.0 ? HAlign::center : HAlign::left, VAlign::top);
+    sigma.offset = {p.real() < 0.0 ? 0.0 : veil_gap(imaginary_axis_width), veil_gap(real_axis_width)};
+    scene.elements.emplace_back(sigma);
+    // A pole on or near the imaginary axis sits where the label starts: the map moves the
+    // label past its cross.
+    Text omega_d = label({0.0, p.imag()}, QStringLiteral(" ωd = ") + number(p.imag(), 2), pole_colour,
+                         HAlign::left, VAlign::bottom);
+    omega_d.offset = {veil_gap(imaginary_axis_width), 0.0};
+    scene.elements.emplace_back(omega_d);
 }
 
 void draw_resonance_cursor(const std::vector<Pole>& poles, double K, double r, PlotScene& scene)
@@ -266,6 +288,7 @@ PlotScene pole_map_scene(const QString& mode_name, const SliderValues& values, c
     scene.grid_opacity = 0.6;
     scene.equal_scale = true;
     draw_plane(shown, scene);
+    name_unstable_half(shown, scene);
     scene.backdrop = scene.elements.size();  // the plane depends on the ranges alone
     const bool complex = poles[0].imag() != 0.0 || (second_order_like(mode_name) && values.at("zeta") < 1.0);
     if (second_order_like(mode_name) && complex) {

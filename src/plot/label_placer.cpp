@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace quorvane {
 
@@ -22,9 +23,9 @@ struct Edges {
           top(std::min(r.top(), r.bottom())), bottom(std::max(r.top(), r.bottom()))
     {
     }
-    [[nodiscard]] bool meets(const QRectF& other) const
+    [[nodiscard]] bool meets(const QRectF& other) const { return meets(Edges(other)); }
+    [[nodiscard]] bool meets(const Edges& o) const
     {
-        const Edges o(other);
         return left != right && top != bottom && o.left != o.right && o.top != o.bottom && left < o.right &&
                o.left < right && top < o.bottom && o.top < bottom;
     }
@@ -69,6 +70,138 @@ std::optional<QPointF> free_shift(const QRectF& preferred, const QRectF& bounds,
         }
     }
     return std::nullopt;
+}
+
+std::optional<QPointF> snug_shift(const QRectF& preferred, const QRectF& bounds, const std::vector<QRectF>& taken,
+                                  const std::vector<QRectF>& also, bool* hides)
+{
+    if (hides != nullptr) {
+        *hides = false;
+    }
+    const QRectF inside = bounds.adjusted(gap, gap, -gap, -gap);
+    const double w = preferred.width() + gap;
+    const double h = preferred.height() + gap;
+    const Edges reach(preferred.adjusted(-w - gap, -3.0 * h - gap, w + gap, 3.0 * h + gap));
+    // What lies within reach, the texts and marks first, then the rectangles of `also`.
+    std::vector<Edges> near;
+    std::size_t taken_near = 0;
+    for (const std::vector<QRectF>* rects : {&taken, &also}) {
+        for (const QRectF& other : *rects) {
+            const Edges edges(other);
+            if (reach.meets(edges)) {
+                near.push_back(edges);
+            }
+        }
+        taken_near = rects == &taken ? near.size() : taken_near;
+    }
+    // How much of the rectangles from `first` on `rect` meets (with the gap), by the length
+    // covered: an axis is one long rectangle, a circle many small ones. Stops past `enough`.
+    const auto met = [&near](const QRectF& rect, std::size_t first, double enough, double pad = gap) {
+        const Edges padded(rect.adjusted(-pad, -pad, pad, pad));
+        double length = 0.0;
+        for (std::size_t i = first; i < near.size() && length <= enough; ++i) {
+            const Edges& o = near[i];
+            if (padded.meets(o)) {
+                length += std::max({1.0, std::min(padded.right, o.right) - std::max(padded.left, o.left),
+                                    std::min(padded.bottom, o.bottom) - std::max(padded.top, o.top)});
+            }
+        }
+        return length;
+    };
+    const auto clear_of_taken = [&](const QRectF& rect) {
+        const Edges padded(rect.adjusted(-gap, -gap, gap, gap));
+        return std::none_of(near.begin(), near.begin() + std::ptrdiff_t(taken_near),
+                            [&padded](const Edges& o) { return padded.meets(o); });
+    };
+    if (inside.contains(preferred) && met(preferred, 0, 0.0) == 0.0) {
+        return QPointF();
+    }
+    // The nearer of free_shift's shifts, and those just past everything in the way on each
+    // side: a label beside a line then finds the place next to it.
+    constexpr std::array<double, 7> rows{0.0, -1.0, 1.0, -0.5, 0.5, -2.0, 2.0};
+    constexpr std::array<double, 3> columns{0.0, -0.5, 0.5};
+    std::vector<QPointF> shifts;
+    for (double column : columns) {
+        for (double row : rows) {
+            shifts.emplace_back(column * w, row * h);
+        }
+    }
+    // Past each thing in the way, past the texts and marks in the way, past the rectangles of
+    // `also` in the way, and past all of them.
+    const Edges padded(preferred.adjusted(-gap, -gap, gap, gap));
+    std::array<std::optional<Edges>, 3> in_the_way;
+    const auto widen = [](std::optional<Edges>& all, const Edges& o) {
+        all = !all ? o
+                   : Edges(QRectF(QPointF(std::min(all->left, o.left), std::min(all->top, o.top)),
+                                  QPointF(std::max(all->right, o.right), std::max(all->bottom, o.bottom))));
+    };
+    std::vector<std::optional<Edges>> slid_past;
+    for (std::size_t i = 0; i < near.size(); ++i) {
+        if (padded.meets(near[i])) {
+            widen(in_the_way[i < taken_near ? 0 : 1], near[i]);
+            widen(in_the_way[2], near[i]);
+            slid_past.emplace_back(near[i]);  // and past each alone
+        }
+    }
+    slid_past.insert(slid_past.end(), in_the_way.begin(), in_the_way.end());
+    constexpr double past = 0.01;  // touching edges would not meet; a hair more is certain
+    for (const std::optional<Edges>& o : slid_past) {
+        if (!o) {
+            continue;
+        }
+        for (const QPointF& shift : {QPointF(o->left - padded.right - past, 0.0), QPointF(o->right - padded.left + past, 0.0),
+                                     QPointF(0.0, o->top - padded.bottom - past),
+                                     QPointF(0.0, o->bottom - padded.top + past)}) {
+            if (std::abs(shift.x()) <= w && std::abs(shift.y()) <= 3.0 * h) {
+                shifts.push_back(shift);
+            }
+        }
+    }
+    // Every shift of the list but the first (none) is half a height or longer: a clear slide shorter
+    // than that is the nearest clear place, found without sorting the list.
+    const std::size_t listed = rows.size() * columns.size();
+    std::optional<QPointF> short_slide;
+    for (std::size_t i = listed; i < shifts.size(); ++i) {
+        const QPointF& shift = shifts[i];
+        const double length = shift.x() * shift.x() + shift.y() * shift.y();
+        if (length >= 0.25 * h * h ||
+            (short_slide && length >= short_slide->x() * short_slide->x() + short_slide->y() * short_slide->y())) {
+            continue;
+        }
+        const QRectF moved = preferred.translated(shift);
+        if (inside.contains(moved) && clear_of_taken(moved) && met(moved, taken_near, 0.0) == 0.0) {
+            short_slide = shift;
+        }
+    }
+    if (short_slide) {
+        return short_slide;
+    }
+    std::stable_sort(shifts.begin(), shifts.end(), [](const QPointF& a, const QPointF& b) {
+        return a.x() * a.x() + a.y() * a.y() < b.x() * b.x() + b.y() * b.y();
+    });
+    // The nearest clear of everything; where none is, of those clear of `taken`, the nearest
+    // that hides the least of `also`.
+    std::optional<QPointF> best;
+    double least = 0.0;
+    for (const QPointF& shift : shifts) {
+        const QRectF moved = preferred.translated(shift);
+        if (!inside.contains(moved) || !clear_of_taken(moved)) {
+            continue;
+        }
+        if (met(moved, taken_near, 0.0) == 0.0) {
+            return shift;
+        }
+        // What the text itself hides, the gap around it aside.
+        const double hidden = met(moved, taken_near, best ? least : std::numeric_limits<double>::max(), 0.0);
+        if (!best || hidden < least) {
+            best = shift;
+            least = hidden;
+        }
+    }
+    if (hides != nullptr) {
+        *hides = best.has_value();
+    }
+    return best;
 }
 
 void LabelPlacer::reset(const QRectF& bounds)

@@ -18,6 +18,14 @@ namespace quorvane {
 [[nodiscard]] std::optional<QPointF> free_shift(const QRectF& preferred, const QRectF& bounds,
                                                 const std::vector<QRectF>& taken);
 
+/// As free_shift, off the rectangles of `also` as well; besides its shifts it tries those
+/// that slide `preferred` just past what is in its way (left, right, up or down), so that a
+/// label beside a line finds the place next to it. Where none is clear of `also`, the one
+/// clear of `taken` that meets the least of it, and `*hides` (when given) says so.
+[[nodiscard]] std::optional<QPointF> snug_shift(const QRectF& preferred, const QRectF& bounds,
+                                                const std::vector<QRectF>& taken, const std::vector<QRectF>& also,
+                                                bool* hides = nullptr);
+
 class LabelPlacer {
 public:
     /// A text as drawn: its extent in canvas pixels, box included.

@@ -8,6 +8,7 @@
 #include "plot/cached_traces.h"
 #include "plot/curve_samples.h"
 #include "plot/legend_frame.h"
+#include "plot/line_squares.h"
 #include "plot/point_size.h"
 #include "plot/scene_curve.h"
 #include "plot/scene_marker_item.h"
@@ -628,6 +629,8 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
                     text->set_fit_room(tint->adjusted(gap, gap, -gap, -gap));
                 }
                 text->set_keep_clear(tint ? *tint : own.coordinates == Coordinates::data ? box : text_bounds());
+                // The lines are in the box: the title and the like outside it need not look.
+                text->set_keep_off(own.coordinates == Coordinates::data ? &placing_lines : nullptr);
             } else if (drawn_zoom > 1.0 && in_the_plane(own)) {
                 // Zoomed in, a text in the plane stays in it rather than run over an axis.
                 text->set_keep_clear(box);
@@ -652,7 +655,10 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
         }
         std::vector<std::optional<QRectF>> extents;
         for (SceneTextItem* text : fixed) {
-            text->set_squeeze(captions_only && !turned_caption(text) ? 1.0 : squeeze);
+            // A text fitted to the region it names (the unstable half-plane) shrinks only as
+            // much as that region asks: drawn alike, the labels' squeeze would take it to a few pixels.
+            const bool own_size = (captions_only && !turned_caption(text)) || (texts_alike && text->has_fit_room());
+            text->set_squeeze(own_size ? 1.0 : squeeze);
             const std::size_t before = trial.drawn().size();
             text->place(trial);
             extents.push_back(trial.drawn().size() > before && turned_caption(text)
@@ -767,9 +773,16 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
         // Texts drawn alike: none smaller than the rest to fit, none left on a mark (one
         // fitted to its tinted region is smaller on its own).
         for (std::size_t i = 0; texts_alike && i < fixed.size() && apart; ++i) {
-            apart = (fixed[i]->has_fit_room() || !fixed[i]->fitted_smaller()) && !fixed[i]->crowded();
+            // Zoomed in, where they have grown over the lines, smaller too rather than hide them.
+            apart = (fixed[i]->has_fit_room() || !fixed[i]->fitted_smaller()) && !fixed[i]->crowded() &&
+                    (drawn_zoom <= 1.0 || !fixed[i]->over_lines());
         }
         if (apart || squeeze <= floor) {
+            if (texts_alike) {
+                // The layout just made stands: it is the placement, kept rather than made again.
+                placer = made ? std::move(at_100) : std::move(trial);
+                fixed_texts_placed = true;
+            }
             return;
         }
     }
@@ -905,8 +918,18 @@ void PlotCanvas::place_texts()
     // The curves as squares are made once for this placement, where first needed.
     placing_curves.reset();
     const std::vector<QRectF> markers = texts_alike ? marker_squares() : std::vector<QRectF>();
+    if (texts_alike) {
+        const QRectF box(axisRect()->rect());
+        placing_lines = line_squares(
+            shown.elements, PixelMap{box, xAxis->range().lower, xAxis->range().size(), yAxis->range().lower,
+                                     yAxis->range().size()},
+            drawn_zoom);
+    }
+    fixed_texts_placed = false;
     squeeze_fixed_texts(markers);
-    place_fixed_texts(legend_drawn, markers);
+    if (!fixed_texts_placed || legend_drawn) {
+        place_fixed_texts(legend_drawn, markers);
+    }
     if (fixed_texts_meet()) {
         // Anchored so close that they meet (a plot narrowed by a dock, long axes): the texts in
         // the plane move off one another, and off the legend, to the nearest free place, as
@@ -1380,7 +1403,8 @@ void PlotCanvas::draw_shown()
                 } else if constexpr (std::is_same_v<E, CrossMarker>) {
                     add_cross(e);
                 } else {
-                    auto* item = new SceneTextItem(this, e, QPointF(), zoom, &text_layouts, &boxed_text_images);
+                    const QPointF offset(to_pixels(e.offset.x(), zoom), to_pixels(e.offset.y(), zoom));
+                    auto* item = new SceneTextItem(this, e, offset, zoom, &text_layouts, &boxed_text_images);
                     item->setLayer(text_layer);
                 }
             },

@@ -142,6 +142,11 @@ private:
     /// curve_squares(), made once per placement of the texts.
     const std::vector<QRectF>& placed_curve_squares();
     std::optional<std::vector<QRectF>> placing_curves;
+    /// Where drawn alike, the scene's lines as small rectangles, made once per placement: the
+    /// texts keep off them where they can.
+    std::vector<QRectF> placing_lines;
+    /// Drawn alike, the squeeze's last layout stands as the placement of the fixed texts.
+    bool fixed_texts_placed = false;
     void size_legend(double zoom);
     /// With curves or marks added, draws the legend smaller where it would cover too much of
     /// the plot box; in any case where it would run off the canvas.

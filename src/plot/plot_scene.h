@@ -94,6 +94,9 @@ struct Text {
     VAlign v_align = VAlign::baseline;
     double rotation = 0.0;  // degrees, counter-clockwise; alignment applies to the rotated text
     std::optional<TextBox> box;
+    /// Points right and down from the anchor, scaled with the zoom: a gap from the line that
+    /// the anchor sits on, whatever the axes' scale.
+    QPointF offset;
     bool operator==(const Text&) const = default;
 };
 

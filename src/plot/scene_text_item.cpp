@@ -87,7 +87,7 @@ SceneTextItem::Layout SceneTextItem::layout(QPointF anchor)
     l.local = QRectF(QPointF(0, 0), block.size());
 
     // Screen y points down, so a counter-clockwise rotation is a negative angle.
-    l.rotation.rotate(-text.rotation);
+    l.rotation.rotate(-(text.rotation + turned));
     const QRectF extent = l.rotation.mapRect(l.local);
     double anchor_y = 0.0;
     switch (text.v_align) {
@@ -102,7 +102,8 @@ SceneTextItem::Layout SceneTextItem::layout(QPointF anchor)
                         : text.h_align == HAlign::left  ? HAlign::right
                                                         : HAlign::center;
     const QPointF alignment(horizontal_anchor(extent, side), anchor_y);
-    l.anchor = anchor + offset;
+    // On the other side, as far off the anchor as on its own.
+    l.anchor = anchor + (flipped ? QPointF(-offset.x(), offset.y()) : offset);
     l.origin = l.anchor - alignment;
     l.margin = text.box ? text.box->margin * font.pixelSize() : 0.0;
     return l;
@@ -161,6 +162,7 @@ void SceneTextItem::place(LabelPlacer& placer)
     flipped = false;
     nudge = QPointF();
     broken = false;
+    turned = 0.0;
     Layout l = layout();
     if (!movable && text.rotation != 0.0 && text.coordinates == Coordinates::data &&
         extent_of(l).left() < mParentPlot->axisRect()->rect().left()) {
@@ -211,6 +213,19 @@ void SceneTextItem::place(LabelPlacer& placer)
                 broken = false;
             }
         }
+        if (fit_room && scale < 1.0 && text.rotation == 0.0) {
+            // A region too narrow for its name across (the unstable half-plane in a narrow
+            // map) holds it upright at a size that reads.
+            turned = 90.0;
+            const Layout upright = layout();
+            const double upright_scale = fitting(upright, extent_of(upright));
+            if (upright_scale > scale) {
+                l = upright;
+                scale = upright_scale;
+            } else {
+                turned = 0.0;
+            }
+        }
         if (scale < 1.0) {
             font.setPixelSize(std::max(int(std::floor(own_pixels * scale)), 1));
             l = layout();
@@ -218,13 +233,38 @@ void SceneTextItem::place(LabelPlacer& placer)
     }
     shrunk_to_fit = font.pixelSize() < own_pixels;
     no_room = false;
+    on_lines = false;
     QRectF drawn = extent_of(l).translated(nudge);
     shift = nudge;
     left_out = false;
     if (!movable) {
         if (clear_room) {
             // Off the marks and the texts before it, to the nearest free place in its room.
-            if (const std::optional<QPointF> found = free_shift(drawn, *clear_room, placer.taken_extents())) {
+            // Off the scene's lines too where it can be, snug beside what is in its way.
+            const bool keeps_off = kept_off != nullptr && !kept_off->empty();
+            std::optional<QPointF> found =
+                keeps_off ? snug_shift(drawn, *clear_room, placer.taken_extents(), *kept_off, &on_lines) : std::nullopt;
+            if (on_lines && text.h_align != HAlign::center && text.rotation == 0.0) {
+                // No place beside its anchor clear of the lines: on the anchor's other side
+                // (ωd left of the imaginary axis where the right half has no room for it).
+                flipped = true;
+                const QRectF other_side = extent_of(layout());
+                bool hides = false;
+                const std::optional<QPointF> there =
+                    snug_shift(other_side, *clear_room, placer.taken_extents(), *kept_off, &hides);
+                if (there && !hides) {
+                    drawn = other_side;
+                    found = there;
+                    on_lines = false;
+                } else {
+                    flipped = false;
+                }
+            }
+            on_lines = on_lines || (!found && keeps_off);
+            if (!found) {
+                found = free_shift(drawn, *clear_room, placer.taken_extents());
+            }
+            if (found) {
                 shift = *found;
                 drawn.translate(shift);
             } else {
@@ -256,8 +296,9 @@ void SceneTextItem::draw(QCPPainter* painter)
     const Layout l = layout();
     const QPointF origin = l.origin + shift;
     const double height = l.local.height();
-    // Moved off its mark by more than a line and a half: a thin line leads back to it.
-    if (std::hypot(shift.x(), shift.y()) > 1.5 * height) {
+    // Moved off its mark by more than a line and a half: a thin line leads back to it. Not
+    // from a region's name (the unstable half-plane's), which names all of it.
+    if (!fit_room && std::hypot(shift.x(), shift.y()) > 1.5 * height) {
         const QRectF moved = l.rotation.mapRect(l.local).translated(origin);
         const QPointF near(std::clamp(l.anchor.x(), moved.left(), moved.right()),
                            std::clamp(l.anchor.y(), moved.top(), moved.bottom()));
@@ -297,7 +338,7 @@ void SceneTextItem::paint_block(QPainter& painter, const Layout& l)
 bool SceneTextItem::draw_from_image(QCPPainter* painter, const Layout& l, QPointF origin)
 {
     const std::optional<double> copyable = copyable_scale(*painter);
-    if (images == nullptr || text.rotation != 0.0 || !copyable || painter->modes().testFlag(QCPPainter::pmVectorized)) {
+    if (images == nullptr || text.rotation + turned != 0.0 || !copyable || painter->modes().testFlag(QCPPainter::pmVectorized)) {
         return false;
     }
     const double scale = *copyable;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quorvane {
 
@@ -38,6 +39,10 @@ public:
     /// A fixed text that moves off whatever the placer holds already (texts, marks) to the
     /// nearest free place inside `room`, where its anchor's place is taken.
     void set_keep_clear(const QRectF& room) { clear_room = room; }
+    /// A fixed text kept clear that also keeps off these rectangles (the scene's lines, which
+    /// must outlive the placing) where a free place allows; where none does, only the texts
+    /// and marks count.
+    void set_keep_off(const std::vector<QRectF>* lines) { kept_off = lines; }
     /// A fixed text drawn smaller where it is larger than `room` (a tinted region it names).
     void set_fit_room(const QRectF& room) { fit_room = room; }
     [[nodiscard]] bool has_fit_room() const { return fit_room.has_value(); }
@@ -47,6 +52,8 @@ public:
     [[nodiscard]] bool fitted_smaller() const { return shrunk_to_fit; }
     /// After place(): kept clear but found no free place, so it meets another text or mark.
     [[nodiscard]] bool crowded() const { return no_room; }
+    /// After place(): kept off lines but found no place clear of them, so it hides some.
+    [[nodiscard]] bool over_lines() const { return on_lines; }
     /// Reports the text to `placer` at the current layout; a movable one takes its answer. A
     /// fixed one too large for the placer's bounds at its anchor is drawn smaller to fit.
     void place(LabelPlacer& placer);
@@ -69,14 +76,17 @@ private:
     QCPItemPosition* position;
     bool movable = false;
     bool flipped = false;  // drawn on the other side of its anchor, kept off the box's left edge
+    double turned = 0.0;   // degrees more than its rotation: upright in a narrow fit room
     double squeeze = 1.0;
     QPointF shift;          // from its anchored place, as placed
     QPointF nudge;          // a boxed text in the plane moved along the box to fit in it
     bool left_out = false;  // no room found
     std::optional<QRectF> clear_room;  // a fixed text kept clear, and where it may go
     std::optional<QRectF> fit_room;    // a fixed text no larger than this
+    const std::vector<QRectF>* kept_off = nullptr;
     bool shrunk_to_fit = false;
     bool no_room = false;
+    bool on_lines = false;
 
     struct Layout {
         QPointF anchor;      // pixels
