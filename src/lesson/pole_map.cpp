@@ -5,6 +5,7 @@
 #include "lesson/number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -125,12 +126,21 @@ void name_unstable_half(const MapRange& range, PlotScene& scene)
 /// The circle of radius ωn through the upper pole `p`.
 void draw_circle(Pole p, PlotScene& scene)
 {
+    constexpr int segments = 180;
+    // The unit circle's cosines and sines once: the map is composed again on every move.
+    static const std::array<std::pair<double, double>, segments + 1> unit = [] {
+        std::array<std::pair<double, double>, segments + 1> points{};
+        for (int i = 0; i <= segments; ++i) {
+            const double angle = 2.0 * std::numbers::pi * i / segments;
+            points[std::size_t(i)] = {std::cos(angle), std::sin(angle)};
+        }
+        return points;
+    }();
     const double omega_n = std::abs(p);
     QList<QPointF> circle;
-    constexpr int segments = 180;
+    circle.resize(segments + 1);
     for (int i = 0; i <= segments; ++i) {
-        const double angle = 2.0 * std::numbers::pi * i / segments;
-        circle.append({omega_n * std::cos(angle), omega_n * std::sin(angle)});
+        circle[i] = {omega_n * unit[std::size_t(i)].first, omega_n * unit[std::size_t(i)].second};
     }
     scene.elements.emplace_back(line(std::move(circle), construction, LineStyle::dotted, 1.2));
 }

@@ -55,10 +55,17 @@ public:
     }
 
 private:
+    // std::lround for a level in [0, 255]: halves away from zero, without a call per channel.
+    static int rounded(double level)
+    {
+        const int whole = int(level);
+        return whole + (level - whole >= 0.5 ? 1 : 0);
+    }
+
     void blend(QRgb& pixel, double cover) const
     {
         const double keep = 1.0 - premultiplied[3] / 255.0 * cover;
-        const auto mix = [&](int dst, double src) { return std::clamp(int(std::lround(src * cover + dst * keep)), 0, 255); };
+        const auto mix = [&](int dst, double src) { return std::clamp(rounded(src * cover + dst * keep), 0, 255); };
         pixel = qRgba(mix(qRed(pixel), premultiplied[0]), mix(qGreen(pixel), premultiplied[1]),
                       mix(qBlue(pixel), premultiplied[2]), mix(qAlpha(pixel), premultiplied[3]));
     }
