@@ -99,7 +99,7 @@ CursorOverlay::CursorOverlay(QCustomPlot* plot, const QString& layer_name) : QCP
     layer()->setMode(QCPLayer::lmLogical);
 }
 
-void CursorOverlay::set_curve(Eigen::ArrayXd x, Eigen::ArrayXd y, ReadoutSource readout)
+void CursorOverlay::set_curve(SharedSamples x, SharedSamples y, ReadoutSource readout)
 {
     xs = std::move(x);
     ys = std::move(y);

@@ -5,6 +5,7 @@
 
 #include "plot/cursor_readout_lines.h"
 #include "plot/readout_places.h"
+#include "plot/shared_samples.h"
 
 #include <Eigen/Core>
 #include <QColor>
@@ -68,7 +69,7 @@ public:
 
     /// Takes the curve to read. A shown cursor keeps its x, snapped to the nearest new sample
     /// (the last one when the x range shrank below it); nothing is replotted here.
-    void set_curve(Eigen::ArrayXd x, Eigen::ArrayXd y, ReadoutSource readout);
+    void set_curve(SharedSamples x, SharedSamples y, ReadoutSource readout);
 
     [[nodiscard]] bool shown() const { return sample.has_value(); }
     [[nodiscard]] bool keyboard_shown() const { return shown() && kind == Kind::keyboard; }
@@ -140,8 +141,8 @@ private:
     /// The ring with its halo, drawn once per pixel ratio.
     [[nodiscard]] const QImage& ring_picture(double pixel_ratio);
 
-    Eigen::ArrayXd xs;
-    Eigen::ArrayXd ys;
+    SharedSamples xs;
+    SharedSamples ys;
     ReadoutSource source;
     std::optional<Eigen::Index> sample;
     double anchor_x = 0.0;  // the x the user chose; kept across new curves

@@ -1045,7 +1045,7 @@ void PlotCanvas::set_focus_frame_width(double pixels)
     }
 }
 
-void PlotCanvas::set_cursor_curve(Eigen::ArrayXd x, Eigen::ArrayXd y, ReadoutSource readout)
+void PlotCanvas::set_cursor_curve(SharedSamples x, SharedSamples y, ReadoutSource readout)
 {
     cursor->set_curve(std::move(x), std::move(y), std::move(readout));
 }

@@ -49,7 +49,7 @@ public:
 
     /// Gives the data cursor the curve it reads: samples and readout. A shown cursor keeps
     /// its x and follows the new curve in the next replot (render() makes one).
-    void set_cursor_curve(Eigen::ArrayXd x, Eigen::ArrayXd y, ReadoutSource readout);
+    void set_cursor_curve(SharedSamples x, SharedSamples y, ReadoutSource readout);
     [[nodiscard]] bool cursor_shown() const { return cursor->shown(); }
     [[nodiscard]] bool keyboard_cursor_shown() const { return cursor->keyboard_shown(); }
     /// Hides the cursor, whether the mouse or the keyboard placed it.

@@ -351,22 +351,26 @@ void UniversalSystemApp::update_plot()
     // the last one's.
     const bool same_plot = composed == ComposedFrom{system_mode, values, extras};
     std::optional<Redraw> redraw =
-        same_plot ? std::optional<Redraw>(Redraw{scene, info_var, curve}) : compose_plot(system_mode, values, extras);
+        same_plot ? std::optional<Redraw>(Redraw{scene, info_var, {}}) : compose_plot(system_mode, values, extras);
     if (!redraw) {
         return;
     }
+    if (!same_plot) {
+        *curve = std::move(redraw->curve);
+    }
+    const CurveSamples& shown_curve = *curve;
     PlotOverlay overlay;
     overlay.legend_may_move = show_characteristics;  // with pins it may move anyway
-    pins.follow_samples(system_mode, redraw->curve.x);
+    pins.follow_samples(system_mode, shown_curve.x);
     if (!pins.empty()) {
-        overlay.traces_beneath = pins.traces(redraw->curve.x);
+        overlay.traces_beneath = pins.traces(shown_curve.x);
     }
     if (show_characteristics) {
-        std::vector<CharacteristicRow> rows = characteristics_with_marks(system_mode, values, redraw->curve, &overlay);
+        std::vector<CharacteristicRow> rows = characteristics_with_marks(system_mode, values, shown_curve, &overlay);
         if (pins.empty()) {
             characteristics_block->show_rows(std::move(rows));
         } else {
-            characteristics_block->show_table(pin_columns(system_mode, values, redraw->curve, std::move(rows),
+            characteristics_block->show_table(pin_columns(system_mode, values, shown_curve, std::move(rows),
                                                           pins.pins(), overlay.traces_beneath, pin_rows));
         }
     }
@@ -376,7 +380,11 @@ void UniversalSystemApp::update_plot()
         readout_pins_source = overlay.traces_beneath;
         readout_pins = pin_readout_curves(pins.pins());
     }
-    canvas->set_cursor_curve(redraw->curve.x, redraw->curve.y,
+    // The cursor reads the samples where they are, kept alive with the curve they belong to.
+    const auto samples = [this](const Eigen::ArrayXd& of) {
+        return SharedSamples(std::shared_ptr<const Eigen::ArrayXd>(curve, &of));
+    };
+    canvas->set_cursor_curve(samples(curve->x), samples(curve->y),
                              cursor_readout_source(system_mode, values, readout_pins));
     canvas->render(redraw->scene, overlay);
     info_var = std::move(redraw->info);
@@ -384,7 +392,6 @@ void UniversalSystemApp::update_plot()
     info_display->setAccessibleDescription(info_var);
     info_wrap->fit();
     scene = std::move(redraw->scene);
-    curve = std::move(redraw->curve);
     composed = ComposedFrom{system_mode, values, extras};
     ++redraws;
     if (pole_dock != nullptr) {
@@ -408,7 +415,7 @@ void UniversalSystemApp::pin_current_curve()
 
 void UniversalSystemApp::pin_values(const SliderValues& parameters)
 {
-    if (pins.pin(system_mode, parameters, curve.x)) {
+    if (pins.pin(system_mode, parameters, curve->x)) {
         pins_changed();
     }
 }

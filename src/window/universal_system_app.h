@@ -82,7 +82,7 @@ public:
     void apply(const Scenario& state);
     [[nodiscard]] const PlotScene& last_scene() const { return scene; }
     /// The main curve's samples of the last complete redraw.
-    [[nodiscard]] const CurveSamples& last_curve() const { return curve; }
+    [[nodiscard]] const CurveSamples& last_curve() const { return *curve; }
     [[nodiscard]] const QString& info_text() const { return info_var; }
     /// Complete redraws so far; a redraw stopped at its guard does not count.
     [[nodiscard]] int redraw_count() const { return redraws; }
@@ -164,7 +164,9 @@ private:
     PlotCanvas* canvas = nullptr;
     PanelSplitter* panes = nullptr;
     PlotScene scene;
-    CurveSamples curve;
+    // The same object throughout, its samples replaced on each redraw: the data cursor
+    // reads them in place, without a copy.
+    std::shared_ptr<CurveSamples> curve = std::make_shared<CurveSamples>();
     // What the last complete redraw composed its scene, curve and information from.
     struct ComposedFrom {
         QString mode;
