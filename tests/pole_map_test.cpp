@@ -270,5 +270,19 @@ TEST(PoleKeys, StopAComplexPoleOnTheImaginaryAxis)
     EXPECT_FALSE(std::signbit(dragged.at("zeta")));
 }
 
+// Pressed down onto the real axis, a complex pole meets its conjugate there: ζ = 1, at ωn = |σ|.
+TEST(PoleKeys, BringAComplexPoleDownToCriticalDamping)
+{
+    SliderValues values = second(0.9);
+    const double sigma = system_poles(second_order, values)[0].real();
+    for (int press = 0; press < 40 && values.at("zeta") < 1.0; ++press) {
+        for (const auto& [key, value] : key_move_pole(second_order, values, 0, PoleKey::down, 0.1)) {
+            values[key] = value;
+        }
+    }
+    EXPECT_EQ(values.at("zeta"), 1.0);
+    EXPECT_NEAR(values.at("wn"), -sigma, 1e-12);
+}
+
 }  // namespace
 }  // namespace quorvane::testing

@@ -429,8 +429,10 @@ SliderValues key_move_pole(const QString& mode_name, const SliderValues& values,
         }
     } else if (p.imag() != 0.0) {
         // A complex pole pushed past the imaginary axis stays on it at its height: a sideways
-        // key never moves it up or down.
+        // key never moves it up or down. Pushed down past the real axis it stops there, where
+        // it meets its conjugate (ζ = 1), rather than mirror back up.
         to.real(std::min(to.real(), 0.0));
+        to.imag(std::max(to.imag(), 0.0));
     }
     return drag_pole(mode_name, values, index, to, sideways && p.imag() == 0.0);
 }
