@@ -14,6 +14,7 @@
 #include "window/double_slider.h"
 #include "window/fonts.h"
 #include "window/make_action.h"
+#include "window/mode_bar.h"
 #include "lesson/mode_catalogue.h"
 #include "window/panel_splitter.h"
 #include "window/parameter_panel.h"
@@ -23,11 +24,9 @@
 #include "lesson/redraw_cycle.h"
 #include "window/slider_accessibility.h"
 #include "window/view_actions.h"
-#include "window/wheel_guard.h"
 
 #include <QComboBox>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -121,25 +120,7 @@ UniversalSystemApp::UniversalSystemApp(QMainWindow* root) : root(root), system_m
 
 void UniversalSystemApp::build_top_bar(QWidget* parent)
 {
-    auto* top_bar = new QFrame(parent);
-    auto* row = new QHBoxLayout(top_bar);
-    // The bar's inner margin, then 5 px on either side of each widget.
-    constexpr int widget_pad = 5;
-    row->setContentsMargins(pane_margin + widget_pad, pane_margin, pane_margin, pane_margin);
-    row->setSpacing(2 * widget_pad);
-    auto* prompt = new QLabel(QStringLiteral("Select Visualization:"), top_bar);
-    prompt->setFont(sans_font(12, true));
-    mode_menu = new QComboBox(top_bar);
-    mode_menu->setAccessibleName(QStringLiteral("Visualization mode"));
-    for (const Mode& mode : mode_catalogue()) {
-        mode_menu->addItem(mode.name);
-        mode_menu->setItemData(mode_menu->count() - 1, mode.description, Qt::ToolTipRole);
-    }
-    mode_menu->setToolTip(mode_selector_tooltip());
-    prompt->setToolTip(mode_menu->toolTip());
-    guard_against_stray_wheel(mode_menu);
-    mode_menu->setCurrentText(system_mode);
-    prompt->setBuddy(mode_menu);
+    mode_menu = add_mode_bar(parent, pane_margin, system_mode);
     // Every choice rebuilds, the current mode included.
     QObject::connect(mode_menu, &QComboBox::activated, mode_menu, [this](int index) {
         const QString mode = mode_menu->itemText(index);
@@ -148,10 +129,6 @@ void UniversalSystemApp::build_top_bar(QWidget* parent)
             on_mode_change(system_mode);
         });
     });
-    row->addWidget(prompt);
-    row->addWidget(mode_menu);
-    row->addStretch(1);
-    static_cast<QBoxLayout*>(parent->layout())->addWidget(top_bar);
 }
 
 QWidget* UniversalSystemApp::build_controls()
