@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QMainWindow>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,6 +27,14 @@ struct AppFixture : ::testing::Test {
         ASSERT_GE(index, 0) << mode.toStdString();
         menu->setCurrentIndex(index);
         emit menu->activated(index);
+    }
+
+    /// Shows the window at `size`; whether it was exposed.
+    [[nodiscard]] bool shown_at(QSize size)
+    {
+        root.resize(size);
+        root.show();
+        return QTest::qWaitForWindowExposed(&root);
     }
 };
 

@@ -16,9 +16,7 @@ using BrokenTitle = AppFixture;
 
 TEST_F(BrokenTitle, BesideTheMapAt250IsLargerThanAt100)
 {
-    root.resize(1100, 800);
-    root.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    ASSERT_TRUE(shown_at({1100, 800}));
     choose_mode(second_order);
     app->set_characteristics_shown(true);
     app->set_pole_map_shown(true);

@@ -38,9 +38,7 @@ struct CrowdedLegend : AppFixture, ::testing::WithParamInterface<BadgedView> {
     void SetUp() override
     {
         const BadgedView& v = GetParam();
-        root.resize(v.window);
-        root.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+        ASSERT_TRUE(shown_at(v.window));
         choose_mode(second_order);
         for (const double zeta : {0.1, 0.7, 1.6}) {
             app->set_slider_value("zeta", zeta);

@@ -36,9 +36,7 @@ struct PhaseMark : AppFixture, ::testing::WithParamInterface<PhaseView> {
     void SetUp() override
     {
         const PhaseView& v = GetParam();
-        root.resize(v.window);
-        root.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+        ASSERT_TRUE(shown_at(v.window));
         choose_mode(resonance);
         for (double zeta : v.pinned_zetas) {
             app->set_slider_value("zeta", zeta);

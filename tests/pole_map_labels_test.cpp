@@ -39,9 +39,7 @@ struct ShownMap : AppFixture, ::testing::WithParamInterface<MapCase> {
     void SetUp() override
     {
         const MapCase& c = GetParam();
-        root.resize(c.window);
-        root.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+        ASSERT_TRUE(shown_at(c.window));
         choose_mode(c.mode);
         app->set_slider_values(c.values);
         app->set_pole_map_shown(true);

@@ -38,9 +38,7 @@ class ZoomedReadout : public AppFixture, public ::testing::WithParamInterface<Zo
 TEST_P(ZoomedReadout, StaysLargerThanAt100WhereAPlaceHidesNoText)
 {
     const ZoomedView& v = GetParam();
-    root.resize(v.window);
-    root.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    ASSERT_TRUE(shown_at(v.window));
     choose_mode(v.mode);
     for (double zeta : v.pinned_zetas) {
         app->set_slider_value("zeta", zeta);

@@ -198,33 +198,30 @@ void SceneTextItem::place(LabelPlacer& placer)
             return share;
         };
         double scale = fitting(l, extent);
+        // Another way to lay the text out (`change` sets it, `undo` takes it back), kept where
+        // it lets the text be drawn larger.
+        const auto keep_if_larger = [&](const auto& change, const auto& undo) {
+            change();
+            const Layout other = layout();
+            const double other_scale = fitting(other, extent_of(other));
+            if (other_scale > scale) {
+                l = other;
+                scale = other_scale;
+            } else {
+                undo();
+            }
+        };
         // Far too wide for its room (the title beside the map at 250 %): on two lines, where
         // that lets it be drawn larger.
         constexpr double much_smaller = 0.75;
         if (may_break && scale < much_smaller && text.rotation == 0.0 && !text.text.contains(QLatin1Char('\n')) &&
             text.text.trimmed().contains(QLatin1Char(' '))) {
-            broken = true;
-            const Layout two_lines = layout();
-            const double two_lines_scale = fitting(two_lines, extent_of(two_lines));
-            if (two_lines_scale > scale) {
-                l = two_lines;
-                scale = two_lines_scale;
-            } else {
-                broken = false;
-            }
+            keep_if_larger([this] { broken = true; }, [this] { broken = false; });
         }
+        // A region too narrow for its name across (the unstable half-plane in a narrow map)
+        // holds it upright at a size that reads.
         if (fit_room && scale < 1.0 && text.rotation == 0.0) {
-            // A region too narrow for its name across (the unstable half-plane in a narrow
-            // map) holds it upright at a size that reads.
-            turned = 90.0;
-            const Layout upright = layout();
-            const double upright_scale = fitting(upright, extent_of(upright));
-            if (upright_scale > scale) {
-                l = upright;
-                scale = upright_scale;
-            } else {
-                turned = 0.0;
-            }
+            keep_if_larger([this] { turned = 90.0; }, [this] { turned = 0.0; });
         }
         if (scale < 1.0) {
             font.setPixelSize(std::max(int(std::floor(own_pixels * scale)), 1));
