@@ -16,7 +16,8 @@
 // sweep_frame/second_order one frame of a sweep, and gif_export/120_frames the sweep of ζ
 // written as a GIF of 120 frames at 633x719. slider_move_polemap/<mode> is the slider
 // movement with the pole map shown, and pole_drag/<mode> one step of a pole dragged on it
-// (pole_jump/<mode> jumps the pointer anywhere near the pole instead).
+// (pole_jump/<mode> jumps the pointer anywhere near the pole instead). axis_move/<mode> drags
+// the y axis's slider, which redraws the kept pictures of the grid and the axes every time.
 #include "window/app_files.h"
 #include "io/figure_export.h"
 #include "io/scenario.h"
@@ -62,6 +63,15 @@ const std::vector<BenchedMode> benched_modes{
     {"first_order", first_order, "tau"},
     {"second_order", second_order, "zeta"},
     {"resonance", resonance, "zeta"},
+};
+
+// The y axis's slider: every move changes the ticks, so the kept pictures of the grid and
+// the axes are made again.
+const std::vector<BenchedMode> axis_benched_modes{
+    {"zero_order", zero_order, "y_max"},
+    {"first_order", first_order, "y_max"},
+    {"second_order", second_order, "y_max"},
+    {"resonance", resonance, "y_max"},
 };
 
 struct Window {
@@ -572,6 +582,14 @@ int main(int argc, char** argv)
         }
     }
     if (pixel_ratio == 1.0) {
+        for (const BenchedMode& benched : axis_benched_modes) {
+            auto* move = benchmark::RegisterBenchmark((std::string("axis_move/") + benched.name).c_str(), slider_move,
+                                                      std::ref(window), benched, Extras::none, false);
+            move->Unit(benchmark::kMillisecond);
+            if (moves > 0) {
+                move->Iterations(moves);
+            }
+        }
         for (const BenchedMode& benched : benched_modes) {
             auto* move = benchmark::RegisterBenchmark((std::string("slider_move_zoom175/") + benched.name).c_str(),
                                                       slider_move_zoomed, std::ref(window), benched);

@@ -98,6 +98,26 @@ TEST_P(DottedGrid, LooksAsQPainterDrawsIt)
     EXPECT_LE(difference, 2);
 }
 
+// The grid's kept picture keeps only these rectangles: a pixel written outside them would be lost.
+TEST_P(DottedGrid, SaysWhereItWrote)
+{
+    const Grid& grid = GetParam();
+    std::vector<QRect> touched;
+    const QImage written = picture_of(grid, [&](QCPPainter& painter, const std::vector<QLineF>& lines) {
+        ASSERT_TRUE(draw_dashed_lines_on_image(painter, lines.data(), int(lines.size()), &touched));
+    });
+    ASSERT_EQ(touched.size(), lines_of(grid).size());
+    for (int y = 0; y < written.height(); ++y) {
+        for (int x = 0; x < written.width(); ++x) {
+            if (written.pixel(x, y) != background.rgb()) {
+                ASSERT_TRUE(std::any_of(touched.begin(), touched.end(),
+                                        [&](const QRect& rect) { return rect.contains(x, y); }))
+                    << "at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, DottedGrid,
     ::testing::Values(Grid{"ratio1_zoom1", 1.0, 1.0, 0.6, QRectF(5.0, 7.0, 137.0, 91.0), 13.29, 9.77},

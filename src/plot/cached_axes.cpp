@@ -5,6 +5,7 @@
 #include "plot/raster_stroke.h"
 
 #include <cmath>
+#include <optional>
 
 namespace quorvane {
 
@@ -15,6 +16,29 @@ struct LayerDrawing : QCPLayer {
     using QCPLayer::draw;
 };
 constexpr auto draw_layer = &LayerDrawing::draw;
+
+// A layerable draws itself, and sets its antialiasing, only for its layer.
+struct LayerableDrawing : QCPLayerable {
+    using QCPLayerable::applyDefaultAntialiasingHint;
+    using QCPLayerable::clipRect;
+    using QCPLayerable::draw;
+};
+
+// As the layer draws its children (QCPLayer::draw), each clipped to its own rectangle within
+// the painter's clip.
+void draw_layer_within_clip(QCPLayer* layer, QCPPainter* painter)
+{
+    for (QCPLayerable* child : layer->children()) {
+        if (!child->realVisibility()) {
+            continue;
+        }
+        painter->save();
+        painter->setClipRect((child->*&LayerableDrawing::clipRect)().translated(0, -1), Qt::IntersectClip);
+        (child->*&LayerableDrawing::applyDefaultAntialiasingHint)(painter);
+        (child->*&LayerableDrawing::draw)(painter);
+        painter->restore();
+    }
+}
 
 // The frame line of an axis, as QCustomPlot's axis painter places it: along the plot box's
 // edge pixels, one pixel further out for the top and right axes.
@@ -82,7 +106,7 @@ CachedAxes::Look CachedAxes::current_look(const QCPPainter* painter) const
     return look;
 }
 
-void CachedAxes::draw_axes(QCPPainter* painter, bool with_frame_lines)
+void CachedAxes::draw_axes(QCPPainter* painter, bool with_frame_lines, bool within_clip)
 {
     const QList<QCPAxis*> axes = mParentPlot->axisRect()->axes();
     std::vector<QPen> pens;
@@ -93,7 +117,11 @@ void CachedAxes::draw_axes(QCPPainter* painter, bool with_frame_lines)
         }
     }
     settings_layer->setVisible(true);
-    (settings_layer->*draw_layer)(painter);
+    if (within_clip) {
+        draw_layer_within_clip(settings_layer, painter);
+    } else {
+        (settings_layer->*draw_layer)(painter);
+    }
     settings_layer->setVisible(false);
     for (std::size_t i = 0; i < pens.size(); ++i) {
         axes[qsizetype(i)]->setBasePen(pens[i]);
@@ -202,20 +230,21 @@ void CachedAxes::draw(QCPPainter* painter)
     // Everything outside where the curves may be drawn (a layer clips them to the plot box
     // moved one pixel up); there the grid's picture lies beneath them.
     const QRect box = look.box.adjusted(0, -1, 0, 0);
-    if (picture.isNull() || !(look == cached)) {
+    const int width = look.size.width();
+    const int height = look.size.height();
+    const std::array<QRect, 4> areas{QRect(0, 0, width, box.top()),
+                                     QRect(0, box.bottom() + 1, width, height - box.bottom() - 1),
+                                     QRect(0, box.top(), box.left(), box.height()),
+                                     QRect(box.right() + 1, box.top(), width - box.right() - 1, box.height())};
+    // This also covers what the canvas's buffer held before, which is therefore not cleared.
+    // QCPPainter shifts by half a pixel while antialiasing, which a copy must not.
+    // The layer clips its children one pixel short of the canvas's bottom edge.
+    painter->save();
+    painter->setClipping(false);
+    painter->setAntialiasing(false);
+    if (bands.empty() || !(look == cached)) {
         cached = std::move(look);
-        // Opaque, on the background it covers, so that drawing it is a plain copy.
-        picture = QImage(cached.size * cached.pixel_ratio, QImage::Format_RGB32);
-        picture.setDevicePixelRatio(cached.pixel_ratio);
-        picture.fill(background);
-        QCPPainter picture_painter(&picture);
-        // The grid's lines reach past the box's edge where they are antialiased; the axes
-        // are drawn over them.
-        (grid_layer->*draw_layer)(&picture_painter);
-        // The axes' clip is set under the half-pixel shift of their layer's antialiasing.
-        picture_painter.setAntialiasing(cached.antialiased);
-        draw_axes(&picture_painter, !cached.frame_whole);
-        picture_painter.end();
+        draw_and_keep_bands(painter, areas);
         // Frame lines that only partly cover their pixels show the curves and the tick
         // marks through them: inside the box they are blended from strips of their own.
         if (cached.frame_whole) {
@@ -223,23 +252,9 @@ void CachedAxes::draw(QCPPainter* painter)
         } else {
             make_edges(box);
         }
-    }
-    // This also covers what the canvas's buffer held before, which is therefore not cleared.
-    // QCPPainter shifts by half a pixel while antialiasing, which a copy must not.
-    const int width = cached.size.width();
-    const int height = cached.size.height();
-    const std::array<QRect, 4> bands{QRect(0, 0, width, box.top()),
-                                     QRect(0, box.bottom() + 1, width, height - box.bottom() - 1),
-                                     QRect(0, box.top(), box.left(), box.height()),
-                                     QRect(box.right() + 1, box.top(), width - box.right() - 1, box.height())};
-    // The layer clips its children one pixel short of the canvas's bottom edge.
-    painter->save();
-    painter->setClipping(false);
-    painter->setAntialiasing(false);
-    for (const QRect& band : bands) {
-        if (!band.isEmpty()) {
-            const QRectF source(QPointF(band.topLeft()) * cached.pixel_ratio, QSizeF(band.size()) * cached.pixel_ratio);
-            painter->drawImage(QRectF(band), picture, source);
+    } else {
+        for (const SparsePicture& band : bands) {
+            band.draw(*painter);
         }
     }
     for (const Edge& edge : edges) {
@@ -248,6 +263,43 @@ void CachedAxes::draw(QCPPainter* painter)
     painter->restore();
     if (edges.empty()) {
         draw_frame_lines(painter);
+    }
+}
+
+// Straight onto the canvas, and the bands then taken from its image: no picture of the whole
+// canvas is made beside it. `painter` neither clips nor antialiases.
+void CachedAxes::draw_and_keep_bands(QCPPainter* painter, const std::array<QRect, 4>& areas)
+{
+    QRegion outside;
+    for (const QRect& area : areas) {
+        painter->fillRect(area, background);
+        outside += area;
+    }
+    // The grid's lines reach past the box's edge where they are antialiased; the axes are
+    // drawn over them. The grid's picture is clipped to one band at a time: filled within a
+    // region, its box would be drawn span by span, by a pool of threads.
+    for (const QRect& area : areas) {
+        painter->setClipRect(area);
+        draw_layer_within_clip(grid_layer, painter);
+    }
+    // The axes' clip is set under the half-pixel shift of their layer's antialiasing.
+    painter->setClipRegion(outside);
+    painter->setAntialiasing(cached.antialiased);
+    draw_axes(painter, !cached.frame_whole, true);
+    painter->setAntialiasing(false);
+    painter->setClipping(false);
+    bands.clear();
+    const std::optional<QPoint> shift = whole_pixel_shift(*painter, cached.pixel_ratio);
+    if (!shift) {
+        return;  // drawn anew every time
+    }
+    const QImage& image = *image_target(*painter)->image;
+    const int ratio = int(cached.pixel_ratio);
+    for (const QRect& area : areas) {
+        if (!area.isEmpty()) {
+            bands.emplace_back(image, QRect(area.topLeft() * ratio + *shift, area.size() * ratio), ratio,
+                               area.topLeft(), background);
+        }
     }
 }
 

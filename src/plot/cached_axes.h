@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "plot/sparse_picture.h"
+
 #include <qcustomplot.h>
 
 #include <array>
@@ -12,10 +14,11 @@ namespace quorvane {
 /// their ranges, ticks, labels, fonts, pens, the plot box and the pixel ratio stay the same.
 /// A slider move changes none of these in most modes, yet laying out and drawing the tick
 /// marks, tick labels and captions was a tenth of its cost. The picture holds everything
-/// outside the plot box (the background, the grid's antialiased ends, the axes); the frame
-/// lines, which lie on the box's edge and cover the curves there, are drawn anew on top:
-/// filled as whole pixels where they cover them, else (zoomed, a hairline at a ratio of 2)
-/// blended from kept strips of the axes drawn alone along the box's inner edges.
+/// outside the plot box (the background, the grid's antialiased ends, the axes), taken from
+/// the canvas where they were just drawn, as four sparse bands. The frame lines, which lie
+/// on the box's edge and cover the curves there, are drawn anew on top: filled as whole
+/// pixels where they cover them, else (zoomed, a hairline at a ratio of 2) blended from kept
+/// strips of the axes drawn alone along the box's inner edges.
 class CachedAxes : public QCPLayerable {
 public:
     /// Takes over the axes of `plot` (they keep their settings on a layer that is never drawn)
@@ -59,8 +62,12 @@ private:
     };
 
     [[nodiscard]] Look current_look(const QCPPainter* painter) const;
-    /// Draws the axes as their own layer would, with or without their frame lines.
-    void draw_axes(QCPPainter* painter, bool with_frame_lines);
+    /// Draws the axes as their own layer would, with or without their frame lines, and
+    /// `within_clip` the painter's clip as well where asked.
+    void draw_axes(QCPPainter* painter, bool with_frame_lines, bool within_clip = false);
+    /// Draws all of the canvas outside the plot box (`areas`) onto `painter`, which neither
+    /// clips nor antialiases, and keeps it as the bands where the painter's image allows.
+    void draw_and_keep_bands(QCPPainter* painter, const std::array<QRect, 4>& areas);
     void draw_frame_lines(QCPPainter* painter) const;
     /// Whether the frame lines cover whole device pixels at `pixel_ratio`.
     [[nodiscard]] bool frame_lines_whole(double pixel_ratio) const;
@@ -77,7 +84,7 @@ private:
     QCPLayer* grid_layer = nullptr;      // drawn beneath the axes in the picture
     QColor background;
     Look cached;
-    QImage picture;
+    std::vector<SparsePicture> bands;  // the picture, around the plot box
     std::vector<Edge> edges;  // empty while the frame lines cover whole pixels
 };
 

@@ -3,6 +3,7 @@
 
 #include "plot/cached_traces.h"
 #include "plot/dotted_lines.h"
+#include "plot/raster_stroke.h"
 
 #include <cmath>
 
@@ -61,9 +62,11 @@ CachedGrid::Lines CachedGrid::current_lines(const QCPPainter* painter) const
 }
 
 // As QCPGrid draws its lines: one per tick across the whole plot box. Dashed lines are
-// written straight into a picture's pixels where that gives QPainter's own.
-void CachedGrid::draw_lines(QCPPainter* painter, const Lines& lines) const
+// written straight into a picture's pixels where that gives QPainter's own. Returns whether
+// every grid was, with the rectangles of the image's pixels it drew on added to `touched`.
+bool CachedGrid::draw_lines(QCPPainter* painter, const Lines& lines, std::vector<QRect>* touched) const
 {
+    bool straight = true;
     std::vector<QLineF> grid_lines;
     for (std::size_t i = 0; i < axes.size(); ++i) {
         if (lines.pens[i].style() == Qt::NoPen) {
@@ -76,13 +79,15 @@ void CachedGrid::draw_lines(QCPPainter* painter, const Lines& lines) const
             grid_lines.push_back(vertical ? QLineF(t, lines.box.bottom(), t, lines.box.top())
                                           : QLineF(lines.box.left(), t, lines.box.right(), t));
         }
-        if (draw_dashed_lines_on_image(*painter, grid_lines.data(), int(grid_lines.size()))) {
+        if (draw_dashed_lines_on_image(*painter, grid_lines.data(), int(grid_lines.size()), touched)) {
             continue;
         }
+        straight = false;
         for (const QLineF& line : grid_lines) {
             painter->drawLine(line);
         }
     }
+    return straight;
 }
 
 void CachedGrid::draw(QCPPainter* painter)
@@ -100,28 +105,41 @@ void CachedGrid::draw(QCPPainter* painter)
         lines.x_range = mParentPlot->xAxis->range();
         lines.y_range = mParentPlot->yAxis->range();
     }
-    if (picture.isNull() || !(lines == cached)) {
-        const QRect area = lines.box.adjusted(-picture_margin, -picture_margin, picture_margin, picture_margin);
-        if (lines.box.isEmpty()) {
-            return;  // a canvas not laid out yet has no box to draw in
-        }
-        // Opaque, on the background it covers, so that drawing it is a plain copy.
-        picture = QImage(area.size() * ratio, QImage::Format_RGB32);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(background);
-        QCPPainter picture_painter(&picture);
-        picture_painter.setAntialiasing(lines.antialiased);
-        picture_painter.translate(-area.topLeft());
-        draw_lines(&picture_painter, lines);
-        if (lines.beneath_revision != 0) {
-            beneath->draw_traces(&picture_painter);
-        }
-        picture_origin = area.topLeft();
+    if (lines.box.isEmpty()) {
+        return;  // a canvas not laid out yet has no box to draw in
+    }
+    if (!picture.is_null() && lines == cached) {
+        // QCPPainter shifts by half a pixel while antialiasing; the picture has that shift inside.
+        painter->setAntialiasing(false);
+        picture.draw(*painter);
+        return;
+    }
+    // Straight onto the canvas, on the background, and the picture then taken from its image:
+    // no picture of the whole box is made beside it.
+    const QRect area = lines.box.adjusted(-picture_margin, -picture_margin, picture_margin, picture_margin);
+    painter->save();
+    painter->setAntialiasing(false);
+    const std::optional<QPoint> shift = whole_pixel_shift(*painter, ratio);
+    const QRect device = shift ? QRect(area.topLeft() * int(ratio) + *shift, area.size() * int(ratio)) : QRect();
+    const bool keeps = shift && image_target(*painter)->clip.contains(device);
+    if (keeps) {
+        painter->setClipping(false);  // as the picture was drawn; the area lies inside the clip
+    }
+    painter->fillRect(area, background);
+    painter->setAntialiasing(lines.antialiased);
+    std::vector<QRect> drawn;
+    const bool straight = draw_lines(painter, lines, &drawn);
+    if (lines.beneath_revision != 0) {
+        beneath->draw_traces(painter);
+    }
+    painter->restore();
+    picture = SparsePicture();
+    if (keeps) {
+        // Where only the dotted lines were drawn, and by this program, it knows where.
+        picture = SparsePicture(*image_target(*painter)->image, device, int(ratio), area.topLeft(), background,
+                                straight && lines.beneath_revision == 0 ? &drawn : nullptr);
         cached = std::move(lines);
     }
-    // QCPPainter shifts by half a pixel while antialiasing; the picture has that shift inside.
-    painter->setAntialiasing(false);
-    painter->drawImage(picture_origin, picture);
 }
 
 }  // namespace quorvane

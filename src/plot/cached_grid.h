@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "plot/sparse_picture.h"
+
 #include <qcustomplot.h>
 
 #include <cstdint>
@@ -13,7 +15,9 @@ class CachedTraces;
 /// Draws the grids of the bottom and left axes exactly as QCustomPlot would, from a picture
 /// kept while the plot box, the ticks, the pens and the pixel ratio stay the same. Stroking
 /// the dotted grid is a large share of a redraw, and dragging a parameter slider changes
-/// none of it. The axes' own grids keep their settings but are no longer drawn themselves.
+/// none of it. The picture is taken from the canvas where the lines were just drawn, and kept
+/// sparse: only the lines' own pixels, not the whole box. The axes' own grids keep their
+/// settings but are no longer drawn themselves.
 class CachedGrid : public QCPLayerable {
 public:
     /// Takes over the grids of `plot`'s xAxis and yAxis; sits on its "grid" layer, above
@@ -41,14 +45,15 @@ private:
     };
 
     [[nodiscard]] Lines current_lines(const QCPPainter* painter) const;
-    void draw_lines(QCPPainter* painter, const Lines& lines) const;
+    /// Draws the lines; returns whether all were written straight into the painter's image,
+    /// and adds the rectangles they were written in to `touched`.
+    bool draw_lines(QCPPainter* painter, const Lines& lines, std::vector<QRect>* touched = nullptr) const;
 
     std::vector<QCPAxis*> axes;  // whose grids this draws, in the grids' draw order
     const CachedTraces* beneath = nullptr;
     QColor background;
     Lines cached;
-    QImage picture;
-    QPoint picture_origin;
+    SparsePicture picture;
 };
 
 }  // namespace quorvane

@@ -169,7 +169,7 @@ constexpr double most_patterns_per_line = 1000.0;
 
 }  // namespace
 
-bool draw_dashed_lines_on_image(QPainter& painter, const QLineF* lines, int count)
+bool draw_dashed_lines_on_image(QPainter& painter, const QLineF* lines, int count, std::vector<QRect>* touched)
 {
     const std::optional<RasterTarget> raster = raster_target(painter);
     const QPen pen = painter.pen();
@@ -207,6 +207,12 @@ bool draw_dashed_lines_on_image(QPainter& painter, const QLineF* lines, int coun
     for (int i = 0; i < count; ++i) {
         const QLineF line = transform.map(lines[i]);
         target.dash_line(line.p1(), line.p2(), width, pattern);
+        if (touched != nullptr) {
+            // The line's outline, a pixel wider all round than the dashes can reach.
+            const double reach = 0.5 * width + 1.0;
+            const QRect outline = QRectF(line.p1(), line.p2()).normalized().adjusted(-reach, -reach, reach, reach).toAlignedRect();
+            touched->push_back(outline & target.clip);
+        }
     }
     return true;
 }

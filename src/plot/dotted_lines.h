@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QLineF>
+#include <QRect>
+
+#include <vector>
 
 class QPainter;
 
@@ -16,6 +19,8 @@ namespace quorvane {
 /// flat dashes wider than a device pixel, a transform other than a translation and a uniform
 /// scale, clipping, opacity, no antialiasing, or a composition other than source-over. The
 /// caller then draws with the painter.
-[[nodiscard]] bool draw_dashed_lines_on_image(QPainter& painter, const QLineF* lines, int count);
+/// With `touched`, adds to it, in the image's pixels, rectangles that hold every pixel drawn.
+[[nodiscard]] bool draw_dashed_lines_on_image(QPainter& painter, const QLineF* lines, int count,
+                                              std::vector<QRect>* touched = nullptr);
 
 }  // namespace quorvane
