@@ -94,7 +94,8 @@ CachedAxes::Look CachedAxes::current_look(const QCPPainter* painter) const
     look.pixel_ratio = painter->device()->devicePixelRatioF();
     look.antialiased = painter->antialiasing();
     look.hints = mParentPlot->plottingHints();
-    look.frame_whole = frame_lines_whole(look.pixel_ratio);
+    look.scaled_hairlines = painter->modes().testFlag(QCPPainter::pmNonCosmetic);
+    look.frame_whole = frame_lines_whole(look.pixel_ratio, look.scaled_hairlines);
     for (const QCPAxis* axis : mParentPlot->axisRect()->axes()) {
         look.axes.push_back({axis->visible(), axis->offset(), axis->range(), axis->tickVector(),
                              axis->tickVectorLabels(), axis->label(), axis->labelFont(), axis->tickLabelFont(),
@@ -148,8 +149,8 @@ void CachedAxes::draw_frame_lines(QCPPainter* painter) const
 }
 
 // Antialiased, a line is drawn half a pixel down and right of its coordinates; a hairline
-// is one device pixel wide.
-bool CachedAxes::frame_lines_whole(double pixel_ratio) const
+// is one device pixel wide, or one logical pixel where hairlines are scaled.
+bool CachedAxes::frame_lines_whole(double pixel_ratio, bool scaled_hairlines) const
 {
     if (!mParentPlot->antialiasedElements().testFlag(QCP::aeAxes)) {
         return false;
@@ -164,7 +165,8 @@ bool CachedAxes::frame_lines_whole(double pixel_ratio) const
             (pen.capStyle() != Qt::SquareCap && pen.capStyle() != Qt::FlatCap)) {
             return false;
         }
-        const double width = pen.isCosmetic() || pen.widthF() == 0.0 ? 1.0 : pen.widthF() * pixel_ratio;
+        const double hairline = scaled_hairlines ? pixel_ratio : 1.0;
+        const double width = pen.widthF() == 0.0 ? hairline : pen.isCosmetic() ? 1.0 : pen.widthF() * pixel_ratio;
         const double cap = pen.capStyle() == Qt::SquareCap ? 0.5 * width : 0.0;
         const QLineF line = frame_line(*axis);
         const bool horizontal = line.y1() == line.y2();
@@ -208,6 +210,9 @@ void CachedAxes::make_edges(const QRect& box)
         image.setDevicePixelRatio(cached.pixel_ratio);
         image.fill(Qt::transparent);
         QCPPainter edge_painter(&image);
+        if (cached.scaled_hairlines) {
+            edge_painter.setMode(QCPPainter::pmNonCosmetic);
+        }
         edge_painter.translate(-area.topLeft());
         edge_painter.setAntialiasing(cached.antialiased);
         draw_axes(&edge_painter, true);

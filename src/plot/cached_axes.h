@@ -56,6 +56,7 @@ private:
         double pixel_ratio = 1.0;
         bool antialiased = true;
         QCP::PlottingHints hints;  // cached labels are drawn from pictures of their own
+        bool scaled_hairlines = false;  // a pen of width 0 a logical pixel wide
         bool frame_whole = true;
         std::vector<AxisLook> axes;
         bool operator==(const Look&) const = default;
@@ -70,7 +71,7 @@ private:
     void draw_and_keep_bands(QCPPainter* painter, const std::array<QRect, 4>& areas);
     void draw_frame_lines(QCPPainter* painter) const;
     /// Whether the frame lines cover whole device pixels at `pixel_ratio`.
-    [[nodiscard]] bool frame_lines_whole(double pixel_ratio) const;
+    [[nodiscard]] bool frame_lines_whole(double pixel_ratio, bool scaled_hairlines) const;
     /// The axes drawn alone on transparent strips along the inner edges of `box`, as wide
     /// as the frame lines and tick marks reach into it.
     void make_edges(const QRect& box);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/cursor_overlay.h"
 
+#include "plot/screen_painter.h"
+
 #include "plot/label_placer.h"
 #include "plot/raster_stroke.h"
 
@@ -61,6 +63,11 @@ CursorPaintBuffer::CursorPaintBuffer(const QSize& size, double pixel_ratio, std:
     : QCPPaintBufferPixmap(size, pixel_ratio), painted(std::move(painted))
 {
     mBuffer.fill(Qt::transparent);
+}
+
+QCPPainter* CursorPaintBuffer::startPainting()
+{
+    return with_scaled_hairlines(QCPPaintBufferPixmap::startPainting(), mDevicePixelRatio);
 }
 
 void CursorPaintBuffer::reallocateBuffer()

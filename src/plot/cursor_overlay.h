@@ -46,6 +46,7 @@ public:
 
     void clear(const QColor& colour) override;
     void draw(QCPPainter* painter) const override;
+    QCPPainter* startPainting() override;
     /// Widget pixels that hold the cursor since the last clear.
     [[nodiscard]] const QRegion& drawn_region() const { return drawn; }
 

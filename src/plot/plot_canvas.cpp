@@ -13,6 +13,7 @@
 #include "plot/scene_curve.h"
 #include "plot/scene_marker_item.h"
 #include "plot/scene_text_item.h"
+#include "plot/screen_painter.h"
 #include "plot/trace_graph.h"
 #include "plot/uniform_decimals_ticker.h"
 
@@ -82,6 +83,11 @@ public:
         if (!covered()) {
             mBuffer.fill(background);
         }
+    }
+
+    QCPPainter* startPainting() override
+    {
+        return with_scaled_hairlines(QCPPaintBufferPixmap::startPainting(), mDevicePixelRatio);
     }
 
 private:

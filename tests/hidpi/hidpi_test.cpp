@@ -5,6 +5,7 @@
 #include "../canvas_probe.h"
 #include "plot/point_size.h"
 #include "lesson/mode_catalogue.h"
+#include "plot/plot_canvas.h"
 
 #include <QApplication>
 #include <QTest>
@@ -105,6 +106,38 @@ TEST_F(HiDpiWindow, CurveIsStrokedAtDevicePixelResolution)
         const auto [before, after] = edge_widths(column);
         EXPECT_LE(before, 1) << "column " << x;
         EXPECT_LE(after, 1) << "column " << x;
+    }
+}
+
+/// Pixels in which some channel differs by more than a quarter of its range.
+qsizetype pixels_far_apart(const QImage& a, const QImage& b)
+{
+    qsizetype count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            count += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                               std::abs(qBlue(p) - qBlue(q))}) > 64;
+        }
+    }
+    return count;
+}
+
+// The frame and the tick marks are hairlines: on this screen a logical pixel wide and black,
+// as in a figure saved at twice the size, not one device pixel of grey. (Where a curve runs
+// along the box's edge the figure lets it show a device pixel past the frame; the screen
+// does not, so a few pixels may differ.)
+TEST_F(HiDpiWindow, ScreenMatchesAFigureSavedAtItsScale)
+{
+    for (const QString& mode : {zero_order, first_order, second_order, resonance}) {
+        choose_mode(mode);
+        PlotCanvas& canvas = *app->plot_canvas();
+        const QImage screen = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage figure =
+            canvas.toPixmap(canvas.width(), canvas.height(), scale).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(screen.size(), figure.size()) << mode.toStdString();
+        EXPECT_LT(pixels_far_apart(screen, figure) * 1000, screen.width() * screen.height()) << mode.toStdString();
     }
 }
 
