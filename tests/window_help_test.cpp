@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTextBrowser>
+#include <QAbstractScrollArea>
 #include <QWheelEvent>
 #include <QTest>
 #include <QScreen>
@@ -146,6 +147,28 @@ TEST_F(WindowHelp, WheelChangesTheModeOnlyWhenTheSelectorHasFocus)
         turn_wheel(selector);
         EXPECT_EQ(app->current_mode(), second_order);
     }
+}
+
+// Scrolling the panel with the wheel brings sliders under the pointer: the turns that follow
+// go on scrolling it and leave the sliders where they were.
+TEST_F(WindowHelp, WheelScrollingThePanelMovesNoSliderItPassesOver)
+{
+    root.resize(1000, 520);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    auto* scroller = root.findChild<QAbstractScrollArea*>(QStringLiteral("panel_scroller"));
+    ASSERT_NE(scroller, nullptr);
+    root.setFocus();
+    DoubleSlider* tau = app->slider_registry().at("tau");
+    const double before = tau->value();
+
+    turn_wheel(scroller->viewport());
+    turn_wheel(tau);
+    EXPECT_EQ(tau->value(), before);
+
+    QTest::qWait(700);  // a new scroll: a first turn over a slider moves it
+    turn_wheel(tau);
+    EXPECT_NE(tau->value(), before);
 }
 
 }  // namespace

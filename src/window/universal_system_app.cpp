@@ -24,6 +24,7 @@
 #include "lesson/redraw_cycle.h"
 #include "window/slider_accessibility.h"
 #include "window/view_actions.h"
+#include "window/wheel_guard.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -90,6 +91,7 @@ UniversalSystemApp::UniversalSystemApp(QMainWindow* root) : root(root), system_m
     panel_scroller->setWidgetResizable(true);
     panel_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     panel_scroller->setFocusPolicy(Qt::NoFocus);  // Tab goes to the widgets in it, which it scrolls to
+    latch_wheel_to_scrolling(panel_scroller);
     QWidget* controls = build_controls();
     controls->layout()->setSizeConstraint(QLayout::SetNoConstraint);
     controls->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
