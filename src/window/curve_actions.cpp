@@ -3,21 +3,24 @@
 
 #include "window/make_action.h"
 #include "window/universal_system_app.h"
+#include "window/wrapping_button.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 
 namespace quorvane {
 
 namespace {
 
 // A push button mirroring `action`: its text, tip and enabled state, and a click triggers it.
+// In a narrow pane its caption takes two lines rather than lose its ends.
 QPushButton* action_button(QAction* action, const QString& key, QWidget* parent)
 {
-    auto* button = new QPushButton(action->text(), parent);
+    auto* button = new WrappingButton(action->text(), parent);
     button->setObjectName(key);
     button->setAccessibleName(action->text());
     button->setToolTip(action->toolTip());
@@ -83,6 +86,12 @@ protected:
         const auto direction = width() >= needed ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
         if (row->direction() != direction) {
             row->setDirection(direction);
+        }
+        // Narrowed, a caption may need another line. The panel asked the row's height before
+        // this resize, and a layout told of a change while it lays out forgets it: it is told
+        // once the layout is done.
+        if (heightForWidth(width()) != height()) {
+            QTimer::singleShot(0, this, [this] { updateGeometry(); });
         }
     }
 };
