@@ -10,7 +10,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 
 namespace quorvane {
 
@@ -86,12 +85,6 @@ protected:
         const auto direction = width() >= needed ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
         if (row->direction() != direction) {
             row->setDirection(direction);
-        }
-        // Narrowed, a caption may need another line. The panel asked the row's height before
-        // this resize, and a layout told of a change while it lays out forgets it: it is told
-        // once the layout is done.
-        if (heightForWidth(width()) != height()) {
-            QTimer::singleShot(0, this, [this] { updateGeometry(); });
         }
     }
 };

@@ -12,8 +12,10 @@ namespace quorvane {
 
 WrappingButton::WrappingButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
 {
-    // A fixed height would hold it to one line.
+    // A fixed height would hold it to one line, and a layout would never make it narrower
+    // than one line, so never ask for the second, unless it may shrink.
     QSizePolicy policy = sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Preferred);
     policy.setVerticalPolicy(QSizePolicy::Minimum);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
