@@ -64,7 +64,7 @@ void CharacteristicsBlock::fit_font()
     const qsizetype heading = characteristics_text({}).size();
     QFont font = zoomed;
     while (QFontMetricsF(font).horizontalAdvance(QLatin1Char('0')) * qreal(heading) > width &&
-           font.pointSizeF() > 0.6 * zoomed.pointSizeF()) {
+           font.pointSizeF() > 0.5 * zoomed.pointSizeF()) {
         font.setPointSizeF(font.pointSizeF() - 0.25);
     }
     if (font != label->font()) {

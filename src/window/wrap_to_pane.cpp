@@ -79,7 +79,7 @@ void WrapToPane::fit_font(int room)
         const QMargins margins = label->contentsMargins();
         const double words_room = room - margins.left() - margins.right() - 2 * label->margin();
         while (std::ceil(widest_word(label->text(), font)) > words_room &&
-               font.pointSizeF() > 0.6 * zoomed.pointSizeF()) {
+               font.pointSizeF() > 0.5 * zoomed.pointSizeF()) {
             font.setPointSizeF(font.pointSizeF() - 0.25);
         }
     }
