@@ -55,6 +55,8 @@ const std::vector<Room> rooms{
     {"ResonancePresentingAt250", resonance, 2.5, {1280, 720}, true},
     {"SecondPresentingAt250WithTheMap", second_order, 2.5, {1280, 720}, true, true},
     {"FirstPresentingWithTheMap", first_order, 1.75, {1280, 720}, true, true},
+    {"SecondPresentingWithTheMap", second_order, 1.75, {1024, 768}, true, true},
+    {"SecondPresentingAt250WithTheMapSmall", second_order, 2.5, {1024, 768}, true, true},
 };
 
 struct WholePanelTexts : AppFixture, ::testing::WithParamInterface<Room> {
