@@ -69,15 +69,40 @@ double widest_word(const QString& text, const QFont& font)
     return widest;
 }
 
+// The characters of the longest row the text can be broken into, its line's indent included.
+qsizetype longest_word(const QString& text)
+{
+    qsizetype longest = 0;
+    qsizetype indent = 0;
+    qsizetype word = 0;
+    bool leading = true;
+    for (const QChar c : text) {
+        if (c == u'\n') {
+            indent = word = 0;
+            leading = true;
+        } else if (c == u' ') {
+            indent += leading ? 1 : 0;
+            word = 0;
+        } else {
+            leading = false;
+            longest = std::max(longest, indent + ++word);
+        }
+    }
+    return longest;
+}
+
 }  // namespace
 
 void WrapToPane::fit_font(int room)
 {
     QFont font = zoomed;
-    // Only a text wider than the pane can hold a word wider than it.
-    if (label->font() != zoomed || label->text_width() > room) {
-        const QMargins margins = label->contentsMargins();
-        const double words_room = room - margins.left() - margins.right() - 2 * label->margin();
+    const QMargins margins = label->contentsMargins();
+    const double words_room = room - margins.left() - margins.right() - 2 * label->margin();
+    // Only a text wider than the pane can hold a word wider than it, and only a word of as many
+    // characters as the widest character's width fills: a redraw counts them, no more.
+    const bool may_not_fit = label->text_width() > room &&
+                             double(longest_word(label->text())) * QFontMetricsF(zoomed).maxWidth() > words_room;
+    if (label->font() != zoomed || may_not_fit) {
         while (std::ceil(widest_word(label->text(), font)) > words_room &&
                font.pointSizeF() > 0.5 * zoomed.pointSizeF()) {
             font.setPointSizeF(font.pointSizeF() - 0.25);
