@@ -4,12 +4,10 @@
 // its own.
 #include "app_fixture.h"
 #include "lesson/mode_catalogue.h"
-#include "window/cached_text_label.h"
 #include "window/panel_splitter.h"
 #include "window/view_actions.h"
 #include "window/wrapping_button.h"
 
-#include <QBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -28,7 +26,7 @@ struct Room {
     const char* name;
     QString mode;
     double zoom = 1.0;
-    QSize window{1024, 768};
+    QSize window{1024, 768};  // "Wide" is 1280 x 720, "Small" 760 x 560
     // The panel's share of the width as presentation mode caps it, on a screen of that size.
     bool presenting = false;
     bool pole_map = false;
@@ -53,10 +51,10 @@ const std::vector<Room> rooms{
     {"FirstPresenting", first_order, 1.75, {1024, 768}, true},
     {"SecondPresentingAt250", second_order, 2.5, {1024, 768}, true},
     {"ResonancePresentingAt250", resonance, 2.5, {1280, 720}, true},
-    {"SecondPresentingAt250WithTheMap", second_order, 2.5, {1280, 720}, true, true},
-    {"FirstPresentingWithTheMap", first_order, 1.75, {1280, 720}, true, true},
+    {"SecondPresentingAt250WithTheMapWide", second_order, 2.5, {1280, 720}, true, true},
+    {"FirstPresentingWithTheMapWide", first_order, 1.75, {1280, 720}, true, true},
     {"SecondPresentingWithTheMap", second_order, 1.75, {1024, 768}, true, true},
-    {"SecondPresentingAt250WithTheMapSmall", second_order, 2.5, {1024, 768}, true, true},
+    {"SecondPresentingAt250WithTheMap", second_order, 2.5, {1024, 768}, true, true},
 };
 
 struct WholePanelTexts : AppFixture, ::testing::WithParamInterface<Room> {
