@@ -368,11 +368,13 @@ CharacteristicsTable characteristics_table(const std::vector<CharacteristicColum
     };
     // Each cell costs its padding and spacing too: about three characters.
     constexpr qsizetype cell_room = 3;
-    // A curve too wide to sit beside the captions: its heading, then each value indented
-    // under its caption.
+    // A curve too wide to sit beside the captions: its heading, broken at spaces where it is
+    // wider than the block, then each value indented under its caption.
     const auto stacked_table = [&](std::size_t c) {
-        QString rich = QStringLiteral("<table>") + QStringLiteral("<tr>") + cell(columns[c].heading, columns[c].colour) +
-                       QStringLiteral("</tr>");
+        QString rich = QStringLiteral("<table>");
+        for (const QString& line : broken_at_spaces(columns[c].heading, width - cell_room)) {
+            rich += QStringLiteral("<tr>") + cell(line, columns[c].colour) + QStringLiteral("</tr>");
+        }
         for (std::size_t r = 0; r < first.size(); ++r) {
             for (const QString& line : broken_at_spaces(first[r].caption, width - cell_room)) {
                 rich += QStringLiteral("<tr>") + cell(line, plain_colour) + QStringLiteral("</tr>");

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/cached_text_label.h"
 
+#include "window/phrase_breaks.h"
+
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
@@ -66,7 +68,7 @@ const QStringList& CachedTextLabel::rows_of(const QString& line, int room) const
         std::sort(broken.begin(), broken.end(), [](const Broken& a, const Broken& b) { return a.used > b.used; });
         broken.resize(broken_kept / 2);
     }
-    QStringList rows = broken_at_spaces(line, room, [this](const QString& row) { return row_width(row); });
+    QStringList rows = broken_between_phrases(line, room, [this](const QString& row) { return row_width(row); });
     broken.push_back({line, room, std::move(rows), round});
     return broken.back().rows;
 }

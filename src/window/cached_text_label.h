@@ -25,8 +25,8 @@ QStringList broken_at_spaces(const QString& line, double room, Width width);
 /// text set). Rich text, QLabel's own word wrap, indents, other alignments than left and a
 /// disabled label are painted by QLabel itself.
 ///
-/// With wrapping on, it breaks lines wider than itself at spaces (QLabel's word wrap would
-/// break «dy/dt» after the slash): it asks for its unbroken width and, given less, for the
+/// With wrapping on, it breaks lines wider than itself at spaces between phrases, so that
+/// «τ = 1.00 s» stays whole (QLabel's word wrap would break «dy/dt» after the slash): it asks for its unbroken width and, given less, for the
 /// height of the rows it then paints. Its text() stays the text set.
 class CachedTextLabel : public QLabel {
 public:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/characteristics_block.h"
 
+#include "window/fonts.h"
 #include "window/wrap_to_pane.h"
 
 #include <QEvent>
@@ -10,8 +11,10 @@
 
 namespace quorvane {
 
-CharacteristicsBlock::CharacteristicsBlock(QLabel* label, QWidget* pane) : QObject(label), label(label), pane(pane)
+CharacteristicsBlock::CharacteristicsBlock(QLabel* label, QWidget* pane)
+    : QObject(label), label(label), pane(pane), zoomed(label->font())
 {
+    keep_unscaled_font(label);  // the zoom scales the size it was made with, never a fitted one
     pane->installEventFilter(this);
     // Zooming changes the label's font: as many columns fit as its characters allow then.
     label->installEventFilter(this);
@@ -34,12 +37,41 @@ void CharacteristicsBlock::show_table(std::vector<CharacteristicColumn> columns)
 
 bool CharacteristicsBlock::eventFilter(QObject* watched, QEvent* event)
 {
-    const bool refit = (watched == pane && event->type() == QEvent::Resize) ||
-                       (watched == label && event->type() == QEvent::FontChange);
-    if (refit && (!rows.empty() || !table_columns.empty())) {
-        fit();
+    const bool font_changed = watched == label && event->type() == QEvent::FontChange;
+    if (fitting_font) {
+        return false;
+    }
+    if (font_changed) {
+        zoomed = label->font();
+    }
+    const bool refit = (watched == pane && event->type() == QEvent::Resize) || font_changed;
+    if (refit) {
+        fit_font();
+        if (!rows.empty() || !table_columns.empty()) {
+            fit();
+        }
     }
     return false;
+}
+
+void CharacteristicsBlock::fit_font()
+{
+    const int width = pane_room(pane);
+    if (width <= 0) {
+        return;
+    }
+    // The heading is the longest text that cannot break; everything else breaks at spaces.
+    const qsizetype heading = characteristics_text({}).size();
+    QFont font = zoomed;
+    while (QFontMetricsF(font).horizontalAdvance(QLatin1Char('0')) * qreal(heading) > width &&
+           font.pointSizeF() > 0.5 * zoomed.pointSizeF()) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
+    if (font != label->font()) {
+        fitting_font = true;
+        label->setFont(font);
+        fitting_font = false;
+    }
 }
 
 void CharacteristicsBlock::fit()

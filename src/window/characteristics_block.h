@@ -3,6 +3,7 @@
 
 #include "lesson/characteristics.h"
 
+#include <QFont>
 #include <QObject>
 
 class QLabel;
@@ -15,7 +16,8 @@ namespace quorvane {
 /// caption, so that no value is cut at the pane's edge. With pins: the table, one column per
 /// curve in its colour, broken into tables of as many columns as the pane holds. It fits
 /// itself again when the pane is resized or the label's font changes (zoom). Screen readers
-/// get the one-line form either way.
+/// get the one-line form either way. A pane too narrow for the heading's characters draws the
+/// block a little smaller, as small as the heading needs to fit.
 class CharacteristicsBlock : public QObject {
 public:
     /// Shows in `label`, which sits in `pane`, and follows `pane`'s width and `label`'s font.
@@ -29,10 +31,14 @@ protected:
 
 private:
     void fit();
+    /// The zoom's font, or a smaller one where the pane is too narrow for the heading.
+    void fit_font();
     [[nodiscard]] qsizetype columns() const;
 
     QLabel* label;
     QWidget* pane;
+    QFont zoomed;  // the label's font as the zoom sets it
+    bool fitting_font = false;
     std::vector<CharacteristicRow> rows;
     std::vector<CharacteristicColumn> table_columns;  // with pins; empty without
 };

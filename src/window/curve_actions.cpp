@@ -3,6 +3,7 @@
 
 #include "window/make_action.h"
 #include "window/universal_system_app.h"
+#include "window/wrapping_button.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -15,9 +16,10 @@ namespace quorvane {
 namespace {
 
 // A push button mirroring `action`: its text, tip and enabled state, and a click triggers it.
+// In a narrow pane its caption takes two lines rather than lose its ends.
 QPushButton* action_button(QAction* action, const QString& key, QWidget* parent)
 {
-    auto* button = new QPushButton(action->text(), parent);
+    auto* button = new WrappingButton(action->text(), parent);
     button->setObjectName(key);
     button->setAccessibleName(action->text());
     button->setToolTip(action->toolTip());

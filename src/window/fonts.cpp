@@ -55,6 +55,13 @@ void scale_font(QWidget* widget, double factor)
 
 }  // namespace
 
+void keep_unscaled_font(QWidget* widget)
+{
+    if (!widget->property(unscaled_size).isValid() && widget->font().pointSizeF() > 0.0) {
+        widget->setProperty(unscaled_size, widget->font().pointSizeF());
+    }
+}
+
 void scale_fonts(QWidget* root, double factor)
 {
     scale_font(root, factor);

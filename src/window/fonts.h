@@ -19,4 +19,8 @@ namespace quorvane {
 /// the next call. A factor of 1 on widgets never scaled changes nothing.
 void scale_fonts(QWidget* root, double factor);
 
+/// Remembers `widget`'s present point size as the one scale_fonts scales from, unless it has
+/// one already: a widget that changes its own size later is scaled from the size it was made with.
+void keep_unscaled_font(QWidget* widget);
+
 }  // namespace quorvane

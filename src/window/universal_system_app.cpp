@@ -21,6 +21,7 @@
 #include "window/pin_columns.h"
 #include "window/pole_map_dock.h"
 #include "window/quick_guide.h"
+#include "window/shrink_to_pane.h"
 #include "lesson/redraw_cycle.h"
 #include "window/slider_accessibility.h"
 #include "window/view_actions.h"
@@ -145,6 +146,7 @@ QWidget* UniversalSystemApp::build_controls()
     lbl_title = new QLabel(QStringLiteral("Parameters"), title_box);
     lbl_title->setFont(sans_font(16, true));
     column(title_box, 0, 15)->addWidget(lbl_title, 0, Qt::AlignHCenter);
+    new ShrinkToPane(lbl_title, title_box);
     layout->addWidget(title_box);
 
     auto* slider_box = new QWidget(controls_container);

@@ -2,12 +2,15 @@
 #include "window/wrap_to_pane.h"
 
 #include "window/cached_text_label.h"
+#include "window/fonts.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLayout>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quorvane {
 
@@ -26,17 +29,90 @@ int pane_room(const QWidget* pane)
     return std::max(0, pane->contentsRect().width() - margins.left() - margins.right());
 }
 
-WrapToPane::WrapToPane(CachedTextLabel* label, QWidget* pane) : QObject(label), label(label), pane(pane)
+WrapToPane::WrapToPane(CachedTextLabel* label, QWidget* pane)
+    : QObject(label), label(label), pane(pane), zoomed(label->font())
 {
+    keep_unscaled_font(label);  // the zoom scales the size it was made with, never a fitted one
     pane->installEventFilter(this);
+    label->installEventFilter(this);
 }
 
 bool WrapToPane::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == pane && event->type() == QEvent::Resize) {
         fit();
+    } else if (watched == label && event->type() == QEvent::FontChange && !fitting_font) {
+        zoomed = label->font();
+        fit();
     }
     return false;
+}
+
+namespace {
+
+// The widest row the text can be broken into: a word, after its line's indent, which every
+// row of the line keeps.
+double widest_word(const QString& text, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    double widest = 0.0;
+    for (const QString& line : text.split(u'\n')) {
+        qsizetype indent = 0;
+        while (indent < line.size() && line[indent] == u' ') {
+            ++indent;
+        }
+        const QString lead = line.left(indent);
+        for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
+            widest = std::max(widest, metrics.horizontalAdvance(lead + word));
+        }
+    }
+    return widest;
+}
+
+// The characters of the longest row the text can be broken into, its line's indent included.
+qsizetype longest_word(const QString& text)
+{
+    qsizetype longest = 0;
+    qsizetype indent = 0;
+    qsizetype word = 0;
+    bool leading = true;
+    for (const QChar c : text) {
+        if (c == u'\n') {
+            indent = word = 0;
+            leading = true;
+        } else if (c == u' ') {
+            indent += leading ? 1 : 0;
+            word = 0;
+        } else {
+            leading = false;
+            longest = std::max(longest, indent + ++word);
+        }
+    }
+    return longest;
+}
+
+}  // namespace
+
+void WrapToPane::fit_font(int room)
+{
+    QFont font = zoomed;
+    const QMargins margins = label->contentsMargins();
+    const double words_room = room - margins.left() - margins.right() - 2 * label->margin();
+    // Only a text wider than the pane can hold a word wider than it, and only a word of as many
+    // characters as the widest character's width fills: a redraw counts them, no more.
+    const bool may_not_fit = label->text_width() > room &&
+                             double(longest_word(label->text())) * QFontMetricsF(zoomed).maxWidth() > words_room;
+    if (label->font() != zoomed || may_not_fit) {
+        while (std::ceil(widest_word(label->text(), font)) > words_room &&
+               font.pointSizeF() > 0.5 * zoomed.pointSizeF()) {
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+        }
+    }
+    if (font != label->font()) {
+        fitting_font = true;
+        label->setFont(font);
+        fitting_font = false;
+    }
 }
 
 void WrapToPane::fit()
@@ -45,6 +121,7 @@ void WrapToPane::fit()
     if (room <= 0) {
         return;  // not laid out yet: the first resize fits it
     }
+    fit_font(room);
     // The label keeps the layouts of its lines, which a redraw lays out anyway: measuring
     // them costs nothing more.
     label->set_wrapping(label->text_width() > room);

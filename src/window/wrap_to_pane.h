@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFont>
 #include <QObject>
 
 class QWidget;
@@ -14,7 +15,9 @@ class CachedTextLabel;
 
 /// Lets a label break its lines at spaces only while its longest line is wider than its pane,
 /// so that a narrowed panel shows the whole text instead of cutting it; a label that fits
-/// stays unwrapped, as it was. Follows the pane's resizes; call fit() after setText.
+/// stays unwrapped, as it was. A word wider than the pane on its own draws the label a little
+/// smaller, as small as the word needs. Follows the pane's resizes and the label's font (zoom);
+/// call fit() after setText.
 class WrapToPane : public QObject {
 public:
     WrapToPane(CachedTextLabel* label, QWidget* pane);
@@ -24,8 +27,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// The zoom's font, or a smaller one while a word is wider than `room`.
+    void fit_font(int room);
+
     CachedTextLabel* label;
     QWidget* pane;
+    QFont zoomed;  // the label's font as the zoom sets it
+    bool fitting_font = false;
 };
 
 }  // namespace quorvane
