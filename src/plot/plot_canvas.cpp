@@ -832,8 +832,13 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
             for (std::size_t i = 0; texts_alike && i < fixed.size() && apart; ++i) {
                 // Zoomed in, where they have grown over the lines, smaller too rather than hide them.
                 // Keeping a readable size, one may be fitted smaller down to it (the title).
+                // A readout boxed in the plot box (the magnification's) too wide for it is fitted
+                // to it on its own rather than take every label down with it.
+                const Text& own = fixed[i]->scene_text();
+                const bool boxed_readout = own.box && own.coordinates == Coordinates::box_fraction;
                 const bool fitted = fixed[i]->has_fit_room() || !fixed[i]->fitted_smaller() ||
-                                    (pass.readable && fixed[i]->drawn_pixels() >= readable_pixels(fixed[i]));
+                                    (pass.readable && fixed[i]->drawn_pixels() >= readable_pixels(fixed[i])) ||
+                                    (pass.may_cross_lines && boxed_readout);
                 apart = fitted && !fixed[i]->crowded() &&
                         (drawn_zoom <= 1.0 || pass.may_cross_lines || !fixed[i]->over_lines());
             }

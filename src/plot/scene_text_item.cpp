@@ -171,6 +171,19 @@ void SceneTextItem::place(LabelPlacer& placer)
         flipped = true;
         l = layout();
     }
+    // Zoomed in on a narrow map, a label wider than the room it keeps to (the double pole's
+    // beside the real axis) goes on two lines there.
+    if (!movable && zoom > 1.0 && kept_off != nullptr && clear_room && text.rotation == 0.0 &&
+        !text.text.contains(QLatin1Char('\n')) && text.text.trimmed().contains(QLatin1Char(' ')) &&
+        extent_of(l).width() + 4.0 > clear_room->width()) {
+        broken = true;
+        const Layout other = layout();
+        if (extent_of(other).width() < extent_of(l).width()) {
+            l = other;
+        } else {
+            broken = false;
+        }
+    }
     if (!movable) {
         // A boxed text placed on the plot box (the badge) stays inside it, zoomed in or in a
         // box narrowed by a dock.
@@ -213,7 +226,7 @@ void SceneTextItem::place(LabelPlacer& placer)
         };
         // Far too wide for its room (the title beside the map at 250 %): on two lines, where
         // that lets it be drawn larger.
-        if (may_break && scale < break_below && text.rotation == 0.0 && !text.text.contains(QLatin1Char('\n')) &&
+        if (may_break && !broken && scale < break_below && text.rotation == 0.0 && !text.text.contains(QLatin1Char('\n')) &&
             text.text.trimmed().contains(QLatin1Char(' '))) {
             keep_if_larger([this] { broken = true; }, [this] { broken = false; });
         }
