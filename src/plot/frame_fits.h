@@ -27,6 +27,7 @@ struct FrameFit {
         std::optional<RightAxis> right;
         QFont tick_font, label_font;
         bool titled = false;
+        int alike_title_width = 0;  // where it may take two lines
         double focus_frame = 0.0;  // the captions keep off it
         int x_ticks = 0;  // the tickers' counts before the fit: they are what it measures
         int y_ticks = 0;

@@ -338,14 +338,35 @@ void PlotCanvas::fit_crowded_legend()
     }
 }
 
-FrameTexts PlotCanvas::frame_texts() const
+int PlotCanvas::alike_title_width() const
+{
+    if (!texts_alike || drawn_zoom <= 1.0 || shown.title.isEmpty()) {
+        return 0;
+    }
+    return QFontMetrics(plot_font(title_size, drawn_zoom)).horizontalAdvance(shown.title);
+}
+
+FrameTexts PlotCanvas::frame_texts(QSize size) const
 {
     // Measured in the fonts drawn now; fit_frame scales them to the zoom asked for.
     int title_height = 0;
     if (!shown.title.isEmpty()) {
         title_height = QFontMetrics(plot_font(title_size, drawn_zoom)).height();
     }
-    FrameTexts texts{frame_room(xAxis, yAxis, title_height, int(std::lround(to_pixels(title_pad, drawn_zoom))))};
+    const int title_gap = int(std::lround(to_pixels(title_pad, drawn_zoom)));
+    FrameTexts texts{frame_room(xAxis, yAxis, title_height, title_gap)};
+    // Drawn alike and zoomed in, a title that would be smaller than the tick labels to fit on
+    // one line above the box (which centres it) gets the room of two.
+    if (const int title_width = alike_title_width(); title_width > 0) {
+        const double centre = texts.needed.left() + (size.width() - texts.needed.left() - texts.needed.right()) / 2.0;
+        const double inset = std::ceil(focus_width);
+        const double across = 2.0 * std::min(centre - inset, size.width() - inset - centre);
+        if (title_width * label_size / title_size > across) {
+            // Below the focus frame, and the gap texts keep from the canvas's edges.
+            const int edge = int(inset) + 3;
+            texts.needed = frame_room(xAxis, yAxis, 2 * title_height + edge, title_gap);
+        }
+    }
     if (right_axis_shown) {
         texts.needed.setRight(std::max(texts.needed.right(), right_scale_room(yAxis2)));
     }
@@ -370,6 +391,7 @@ FrameFit::Inputs PlotCanvas::frame_fit_inputs(QSize size) const
     in.tick_font = xAxis->tickLabelFont();
     in.label_font = xAxis->labelFont();
     in.titled = !shown.title.isEmpty();
+    in.alike_title_width = alike_title_width();
     in.focus_frame = focus_width;
     in.right = shown.right_axis;
     in.x_ticks = xAxis->ticker()->tickCount();
@@ -386,7 +408,7 @@ bool PlotCanvas::fit_frame(QSize size)
         yAxis->ticker()->setTickCount(fit->y_ticks);
         return false;
     }
-    FrameTexts texts = frame_texts();
+    FrameTexts texts = frame_texts(size);
     const double scale = zoom_factor / drawn_zoom;
     const auto scaled_up = [scale](int pixels) { return int(std::ceil(pixels * scale)); };
     const FrameTexts asked{QMargins(scaled_up(texts.needed.left()), scaled_up(texts.needed.top()),
@@ -397,12 +419,15 @@ bool PlotCanvas::fit_frame(QSize size)
     if (changed) {
         drawn_zoom = zoom;
         apply_zoom_to_frame();
-        texts = frame_texts();
+        texts = frame_texts(size);
     }
     // The plot's axis captions, drawn at the margins' outer edges, keep a pixel off the focus
     // frame drawn over the canvas's edges (their antialiasing reaches a pixel further).
-    const int frame = texts_alike ? 0 : int(std::ceil(focus_width)) + 2;
-    const QMargins margins = box_margins(size, texts.needed + QMargins(frame, 0, 0, frame));
+    // Drawn alike (the map), at 100 % the captions have that room already; zoomed in, its turned
+    // y caption grows to the canvas's left edge and keeps a pixel off the frame too.
+    const int frame = int(std::ceil(focus_width)) + 2;
+    const int left = !texts_alike ? frame : drawn_zoom > 1.0 ? int(std::ceil(focus_width)) + 1 : 0;
+    const QMargins margins = box_margins(size, texts.needed + QMargins(left, 0, 0, texts_alike ? 0 : frame));
     axisRect()->setMargins(margins);
     thin_ticks(xAxis, size.width() - margins.left() - margins.right());
     thin_ticks(yAxis, size.height() - margins.top() - margins.bottom());
@@ -653,8 +678,18 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
         return text->scene_text().coordinates == Coordinates::data && text->scene_text().rotation != 0.0;
     };
     // `captions_only`: the others stay at their zoomed size.
-    const auto lay_out = [this, &fixed, &markers, &turned_caption](double squeeze, LabelPlacer& trial,
-                                                                  bool captions_only = false) {
+    // Drawn alike and zoomed in, the share of its size below which a text would be smaller than
+    // the tick labels beside it (than its own size, where that is smaller still).
+    const double tick_pixels = to_pixels(label_size, drawn_zoom);
+    const auto readable_share = [this, tick_pixels](const SceneTextItem* text) {
+        return std::min(1.0, tick_pixels / to_pixels(text->scene_text().size, drawn_zoom));
+    };
+    const auto readable_pixels = [this, tick_pixels](const SceneTextItem* text) {
+        return int(std::floor(std::min(tick_pixels, to_pixels(text->scene_text().size, drawn_zoom))));
+    };
+    // `readable`: none is drawn smaller than its readable share.
+    const auto lay_out = [this, &fixed, &markers, &turned_caption, &readable_share](
+                             double squeeze, LabelPlacer& trial, bool captions_only = false, bool readable = false) {
         trial.reset(text_bounds());
         for (const QRectF& square : markers) {
             trial.add_fixed(QString(), square);
@@ -664,7 +699,7 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
             // A text fitted to the region it names (the unstable half-plane) shrinks only as
             // much as that region asks: drawn alike, the labels' squeeze would take it to a few pixels.
             const bool own_size = (captions_only && !turned_caption(text)) || (texts_alike && text->has_fit_room());
-            text->set_squeeze(own_size ? 1.0 : squeeze);
+            text->set_squeeze(own_size ? 1.0 : readable ? std::max(squeeze, readable_share(text)) : squeeze);
             const std::size_t before = trial.drawn().size();
             text->place(trial);
             extents.push_back(trial.drawn().size() > before && turned_caption(text)
@@ -769,27 +804,61 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
             }
         }
     }
-    for (double squeeze = 1.0;; squeeze = std::max(floor, squeeze - 0.1)) {
-        // At 100 % the first try is the layout just made, texts left at its size.
-        const bool made = squeeze == 1.0 / drawn_zoom;
-        LabelPlacer trial;
-        const std::vector<std::optional<QRectF>> extents = made ? extents_at_100 : lay_out(squeeze, trial);
-        const std::vector<LabelPlacer::Drawn>& drawn = made ? at_100.drawn() : trial.drawn();
-        bool apart = apart_in(drawn, extents);
-        // Texts drawn alike: none smaller than the rest to fit, none left on a mark (one
-        // fitted to its tinted region is smaller on its own).
-        for (std::size_t i = 0; texts_alike && i < fixed.size() && apart; ++i) {
-            // Zoomed in, where they have grown over the lines, smaller too rather than hide them.
-            apart = (fixed[i]->has_fit_room() || !fixed[i]->fitted_smaller()) && !fixed[i]->crowded() &&
-                    (drawn_zoom <= 1.0 || !fixed[i]->over_lines());
-        }
-        if (apart || squeeze <= floor) {
-            if (texts_alike) {
-                // The layout just made stands: it is the placement, kept rather than made again.
-                placer = made ? std::move(at_100) : std::move(trial);
-                fixed_texts_placed = true;
+    // Drawn alike and zoomed in, the narrow map's texts first keep a readable size and find
+    // room by moving, by crossing a line under their veils where they must; they shrink below
+    // that size only where neither gives them room.
+    struct Pass {
+        bool readable = false;
+        bool may_cross_lines = false;
+    };
+    const bool zoomed_alike = texts_alike && drawn_zoom > 1.0;
+    std::vector<Pass> passes;
+    double least_share = 1.0;  // below it, the readable passes lay out nothing new
+    if (zoomed_alike) {
+        passes = {{true, false}, {true, true}};
+        for (const SceneTextItem* text : fixed) {
+            if (!text->has_fit_room()) {
+                least_share = std::min(least_share, readable_share(text));
             }
-            return;
+        }
+    }
+    passes.push_back({});
+    for (const Pass& pass : passes) {
+        const bool last_pass = &pass == &passes.back();
+        for (double squeeze = 1.0;; squeeze = std::max(floor, squeeze - 0.1)) {
+            // At 100 % the first try is the layout just made, texts left at its size.
+            const bool made = !pass.readable && squeeze == 1.0 / drawn_zoom;
+            LabelPlacer trial;
+            const std::vector<std::optional<QRectF>> extents =
+                made ? extents_at_100 : lay_out(squeeze, trial, false, pass.readable);
+            const std::vector<LabelPlacer::Drawn>& drawn = made ? at_100.drawn() : trial.drawn();
+            bool apart = apart_in(drawn, extents);
+            // Texts drawn alike: none smaller than the rest to fit, none left on a mark (one
+            // fitted to its tinted region is smaller on its own).
+            for (std::size_t i = 0; texts_alike && i < fixed.size() && apart; ++i) {
+                // Zoomed in, where they have grown over the lines, smaller too rather than hide them.
+                // Keeping a readable size, one may be fitted smaller down to it (the title).
+                // A readout boxed in the plot box (the magnification's) too wide for it is fitted
+                // to it on its own rather than take every label down with it.
+                const Text& own = fixed[i]->scene_text();
+                const bool boxed_readout = own.box && own.coordinates == Coordinates::box_fraction;
+                const bool fitted = fixed[i]->has_fit_room() || !fixed[i]->fitted_smaller() ||
+                                    (pass.readable && fixed[i]->drawn_pixels() >= readable_pixels(fixed[i])) ||
+                                    (pass.may_cross_lines && boxed_readout);
+                apart = fitted && !fixed[i]->crowded() &&
+                        (drawn_zoom <= 1.0 || pass.may_cross_lines || !fixed[i]->over_lines());
+            }
+            if (apart || (last_pass && squeeze <= floor)) {
+                if (texts_alike) {
+                    // The layout just made stands: it is the placement, kept rather than made again.
+                    placer = made ? std::move(at_100) : std::move(trial);
+                    fixed_texts_placed = true;
+                }
+                return;
+            }
+            if (squeeze <= floor || (pass.readable && squeeze <= least_share)) {
+                break;
+            }
         }
     }
 }
@@ -847,6 +916,7 @@ std::vector<QRectF> PlotCanvas::marker_squares() const
     };
     for (const Element& element : shown.elements) {
         if (const auto* cross = std::get_if<CrossMarker>(&element)) {
+            // Where a cross at the texts' zoom would be: the texts keep that berth from its point.
             add(cross->at, cross->size + cross->width);
         } else if (const auto* point = std::get_if<PointMarker>(&element)) {
             add(point->at, point->size);
@@ -1144,10 +1214,10 @@ void PlotCanvas::add_cross(const CrossMarker& marker)
     auto* graph = new TraceGraph(xAxis, yAxis);
     graph->setLayer(marker_layer);
     graph->setLineStyle(QCPGraph::lsNone);
-    QPen pen(marker.colour, to_pixels(marker.width, drawn_zoom));
+    const double zoom = cross_zoom(drawn_zoom);
+    QPen pen(marker.colour, to_pixels(marker.width, zoom));
     pen.setCapStyle(Qt::RoundCap);
-    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCross, pen, Qt::NoBrush,
-                                           to_pixels(marker.size, drawn_zoom)));
+    graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCross, pen, Qt::NoBrush, to_pixels(marker.size, zoom)));
     graph->setData({marker.at.x()}, {marker.at.y()}, true);
 }
 
@@ -1430,8 +1500,9 @@ void PlotCanvas::draw_shown()
         title.v_align = VAlign::bottom;
         auto* item = new SceneTextItem(this, title, QPointF(0.0, -to_pixels(title_pad, zoom)), zoom, &text_layouts, &boxed_text_images);
         item->setLayer(text_layer);
-        // The plot's title, zoomed in beside the map, on two lines rather than tiny.
-        item->set_may_break(!texts_alike);
+        // The plot's title, zoomed in beside the map, on two lines rather than tiny; the map's
+        // own title too, zoomed in.
+        item->set_may_break(!texts_alike || zoom > 1.0, texts_alike ? 1.0 : 0.75);
     }
     drop_unused_scene_entries();
     // After the scene's texts and the title: the added labels keep clear of them.

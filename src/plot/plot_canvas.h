@@ -156,7 +156,9 @@ private:
     bool fit_frame(QSize size);
     [[nodiscard]] FrameFit::Inputs frame_fit_inputs(QSize size) const;
     FrameFits frame_fits;
-    [[nodiscard]] FrameTexts frame_texts() const;
+    [[nodiscard]] FrameTexts frame_texts(QSize size) const;
+    /// The title's width at the zoom drawn, where texts drawn alike are zoomed in (else 0).
+    [[nodiscard]] int alike_title_width() const;
     /// The plot box corner where the legend covers the fewest curve points and texts' anchors,
     /// of those where it hides no text (of all four when it would hide one in each).
     [[nodiscard]] Qt::Alignment legend_corner();

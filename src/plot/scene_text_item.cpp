@@ -171,6 +171,19 @@ void SceneTextItem::place(LabelPlacer& placer)
         flipped = true;
         l = layout();
     }
+    // Zoomed in on a narrow map, a label wider than the room it keeps to (the double pole's
+    // beside the real axis) goes on two lines there.
+    if (!movable && zoom > 1.0 && kept_off != nullptr && clear_room && text.rotation == 0.0 &&
+        !text.text.contains(QLatin1Char('\n')) && text.text.trimmed().contains(QLatin1Char(' ')) &&
+        extent_of(l).width() + 4.0 > clear_room->width()) {
+        broken = true;
+        const Layout other = layout();
+        if (extent_of(other).width() < extent_of(l).width()) {
+            l = other;
+        } else {
+            broken = false;
+        }
+    }
     if (!movable) {
         // A boxed text placed on the plot box (the badge) stays inside it, zoomed in or in a
         // box narrowed by a dock.
@@ -213,10 +226,16 @@ void SceneTextItem::place(LabelPlacer& placer)
         };
         // Far too wide for its room (the title beside the map at 250 %): on two lines, where
         // that lets it be drawn larger.
-        constexpr double much_smaller = 0.75;
-        if (may_break && scale < much_smaller && text.rotation == 0.0 && !text.text.contains(QLatin1Char('\n')) &&
+        if (may_break && !broken && scale < break_below && text.rotation == 0.0 && !text.text.contains(QLatin1Char('\n')) &&
             text.text.trimmed().contains(QLatin1Char(' '))) {
             keep_if_larger([this] { broken = true; }, [this] { broken = false; });
+        }
+        // Zoomed in on a narrow map, a label beside an axis that runs off the canvas (ωd right of
+        // the imaginary axis, in the narrow unstable half) goes to the axis's other side, where
+        // that lets it be drawn larger.
+        if (zoom > 1.0 && kept_off != nullptr && scale < 1.0 && text.h_align != HAlign::center &&
+            text.rotation == 0.0) {
+            keep_if_larger([this] { flipped = true; }, [this] { flipped = false; });
         }
         // A region too narrow for its name across (the unstable half-plane in a narrow map)
         // holds it upright at a size that reads.
@@ -239,12 +258,25 @@ void SceneTextItem::place(LabelPlacer& placer)
             // Off the marks and the texts before it, to the nearest free place in its room.
             // Off the scene's lines too where it can be, snug beside what is in its way.
             const bool keeps_off = kept_off != nullptr && !kept_off->empty();
-            std::optional<QPointF> found =
-                keeps_off ? snug_shift(drawn, *clear_room, placer.taken_extents(), *kept_off, &on_lines) : std::nullopt;
+            // Zoomed in on a narrow map, a label that runs out of its room at both of its
+            // places (beside the axis, and on its other side) moves along into it first.
+            if (zoom > 1.0 && kept_off != nullptr && drawn.width() + 4.0 <= clear_room->width()) {
+                const QRectF inside = clear_room->adjusted(2.0, 0.0, -2.0, 0.0);
+                const double along = drawn.right() > inside.right() ? inside.right() - drawn.right()
+                                     : drawn.left() < inside.left() ? inside.left() - drawn.left()
+                                                                    : 0.0;
+                nudge.rx() += along;
+                drawn.translate(along, 0.0);
+            }
+            std::optional<QPointF> found;
+            if (keeps_off) {
+                found = snug_shift(drawn, *clear_room, placer.taken_extents(), *kept_off, &on_lines);
+            }
             if (on_lines && text.h_align != HAlign::center && text.rotation == 0.0) {
                 // No place beside its anchor clear of the lines: on the anchor's other side
                 // (ωd left of the imaginary axis where the right half has no room for it).
-                flipped = true;
+                const bool was_flipped = flipped;
+                flipped = !was_flipped;
                 const QRectF other_side = extent_of(layout());
                 bool hides = false;
                 const std::optional<QPointF> there =
@@ -253,8 +285,9 @@ void SceneTextItem::place(LabelPlacer& placer)
                     drawn = other_side;
                     found = there;
                     on_lines = false;
+                    nudge = QPointF();
                 } else {
-                    flipped = false;
+                    flipped = was_flipped;
                 }
             }
             on_lines = on_lines || (!found && keeps_off);
@@ -262,8 +295,8 @@ void SceneTextItem::place(LabelPlacer& placer)
                 found = free_shift(drawn, *clear_room, placer.taken_extents());
             }
             if (found) {
-                shift = *found;
-                drawn.translate(shift);
+                shift = nudge + *found;
+                drawn.translate(*found);
             } else {
                 no_room = true;
             }

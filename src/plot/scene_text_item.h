@@ -46,10 +46,17 @@ public:
     /// A fixed text drawn smaller where it is larger than `room` (a tinted region it names).
     void set_fit_room(const QRectF& room) { fit_room = room; }
     [[nodiscard]] bool has_fit_room() const { return fit_room.has_value(); }
-    /// A fixed text far too wide for its room is drawn on two lines where that makes it larger.
-    void set_may_break(bool on) { may_break = on; }
+    /// A fixed text too wide for its room, drawn at less than `below` of its size on one line,
+    /// is drawn on two lines where that makes it larger.
+    void set_may_break(bool on, double below = 0.75)
+    {
+        may_break = on;
+        break_below = below;
+    }
     /// After place(): drawn smaller than its squeeze to fit the placer's bounds.
     [[nodiscard]] bool fitted_smaller() const { return shrunk_to_fit; }
+    /// After place(): the pixel size of its font as drawn.
+    [[nodiscard]] int drawn_pixels() const { return font.pixelSize(); }
     /// After place(): kept clear but found no free place, so it meets another text or mark.
     [[nodiscard]] bool crowded() const { return no_room; }
     /// After place(): kept off lines but found no place clear of them, so it hides some.
@@ -113,6 +120,7 @@ private:
     QFont lines_font;  // the font `lines` was laid out in
     bool lines_broken = false;  // and whether on two lines
     bool may_break = false;
+    double break_below = 0.75;
     bool broken = false;  // a fixed text far too wide for its room drawn on two lines
     /// The text as drawn: on two lines at its middle space where broken.
     [[nodiscard]] QString drawn_text() const;
