@@ -302,8 +302,8 @@ void CachedAxes::draw_and_keep_bands(QCPPainter* painter, const std::array<QRect
     const int ratio = int(cached.pixel_ratio);
     for (const QRect& area : areas) {
         if (!area.isEmpty()) {
-            bands.emplace_back(image, QRect(area.topLeft() * ratio + *shift, area.size() * ratio), ratio,
-                               area.topLeft(), background);
+            const std::vector<QRect> all{QRect(area.topLeft() * ratio + *shift, area.size() * ratio)};
+            bands.emplace_back(image, all.front(), ratio, area.topLeft(), background, whole ? &all : nullptr);
         }
     }
 }

@@ -28,6 +28,8 @@ public:
     /// Whether drawing at `pixel_ratio` covers every pixel of the canvas outside the plot box
     /// (the grid's kept picture covers the box): then the canvas need not clear its buffer.
     [[nodiscard]] bool covers_canvas(double pixel_ratio) const;
+    /// Keeps the bands whole, not sparse, from their next redraw.
+    void keep_pictures_whole() { whole = true; }
 
 protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
@@ -86,6 +88,7 @@ private:
     QColor background;
     Look cached;
     std::vector<SparsePicture> bands;  // the picture, around the plot box
+    bool whole = false;
     std::vector<Edge> edges;  // empty while the frame lines cover whole pixels
 };
 

@@ -136,8 +136,11 @@ void CachedGrid::draw(QCPPainter* painter)
     picture = SparsePicture();
     if (keeps) {
         // Where only the dotted lines were drawn, and by this program, it knows where.
+        if (whole) {
+            drawn = {device};
+        }
         picture = SparsePicture(*image_target(*painter)->image, device, int(ratio), area.topLeft(), background,
-                                straight && lines.beneath_revision == 0 ? &drawn : nullptr);
+                                whole || (straight && lines.beneath_revision == 0) ? &drawn : nullptr);
         cached = std::move(lines);
     }
 }

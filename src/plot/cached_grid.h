@@ -27,6 +27,8 @@ public:
     /// Also keeps `traces` (drawn above the grid lines) in the picture while they, the axis
     /// ranges and the rest stay the same: then they are copied with the grid, not stroked.
     void keep_traces_beneath(const CachedTraces* traces) { beneath = traces; }
+    /// Keeps the picture whole, not sparse, from its next redraw.
+    void keep_picture_whole() { whole = true; }
 
 protected:
     void applyDefaultAntialiasingHint(QCPPainter* painter) const override;
@@ -51,6 +53,7 @@ private:
 
     std::vector<QCPAxis*> axes;  // whose grids this draws, in the grids' draw order
     const CachedTraces* beneath = nullptr;
+    bool whole = false;
     QColor background;
     Lines cached;
     SparsePicture picture;

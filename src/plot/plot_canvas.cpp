@@ -186,10 +186,10 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
     xAxis2->grid()->setVisible(false);
     yAxis2->grid()->setVisible(false);
     // Drawn from a kept picture: the grids are redrawn only when ticks, box or pens change.
-    auto* grid = new CachedGrid(this, mBackgroundBrush.color());
+    kept_grid = new CachedGrid(this, mBackgroundBrush.color());
     kept_axes = new CachedAxes(this, mBackgroundBrush.color());
     traces_beneath = new CachedTraces(this, layer(QStringLiteral("beneath")));
-    grid->keep_traces_beneath(traces_beneath);
+    kept_grid->keep_traces_beneath(traces_beneath);
     for (QCPAxis* axis : {xAxis, yAxis}) {
         QObject::connect(axis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged),
                          axis == xAxis ? xAxis2 : yAxis2, qOverload<const QCPRange&>(&QCPAxis::setRange));
@@ -935,6 +935,12 @@ QRectF PlotCanvas::text_bounds() const
 void PlotCanvas::set_texts_alike(bool on)
 {
     texts_alike = on;
+}
+
+void PlotCanvas::keep_pictures_whole()
+{
+    kept_grid->keep_picture_whole();
+    kept_axes->keep_pictures_whole();
 }
 
 bool PlotCanvas::fixed_texts_meet() const

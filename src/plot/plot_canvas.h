@@ -20,6 +20,7 @@
 namespace quorvane {
 
 class CachedAxes;
+class CachedGrid;
 class CachedLegendItem;
 class CachedTraces;
 
@@ -67,6 +68,10 @@ public:
     /// shrink with it, and each moves off the markers and the texts placed before it. For a
     /// small canvas of few texts (the pole map); off by default, and taken up by the next render.
     void set_texts_alike(bool on);
+    /// Keeps the pictures of the grid and the axes whole rather than sparse: for a small canvas
+    /// redrawn beside the plot on every move (the pole map), where their memory is little and a
+    /// single copy costs less than a fill and its pieces.
+    void keep_pictures_whole();
     [[nodiscard]] double focus_frame_width() const { return focus_width; }
 
 signals:
@@ -177,6 +182,7 @@ private:
 
     CachedTraces* traces_beneath;
     CachedAxes* kept_axes = nullptr;  // draws around the plot box; its buffer is then not cleared
+    CachedGrid* kept_grid = nullptr;
     // Legend entries of the traces beneath, kept while the same traces are passed again.
     std::shared_ptr<const std::vector<Trace>> entries_source;
     std::vector<QPen> entries_pens;

@@ -47,6 +47,7 @@ PoleMapCanvas::PoleMapCanvas(UniversalSystemApp& app, QWidget* parent) : PlotCan
     setMinimumSize(200, 200);
     // Zoomed in on a narrow dock, its few labels shrink together and keep off the poles.
     set_texts_alike(true);
+    keep_pictures_whole();
 }
 
 std::optional<double> PoleMapCanvas::cursor_ratio() const
