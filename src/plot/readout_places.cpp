@@ -71,6 +71,20 @@ bool clear_corner(const ReadoutRoom& room, QSizeF size, double inset)
     });
 }
 
+bool clean_place_exists(const ReadoutRoom& room, QSizeF size, double inset, const QRectF& ring)
+{
+    const auto clean = [&room, &ring](const QRectF& place) {
+        return !covers_text(room, place) && (ring.isEmpty() || !place.intersects(ring));
+    };
+    const std::vector<QRectF> corners = readout_corners(room, size, inset);
+    if (std::any_of(corners.begin(), corners.end(),
+                    [&](const QRectF& corner) { return !covers_marks(room, corner) && clean(corner); })) {
+        return true;
+    }
+    const std::vector<QRectF> free = readout_free_places(room, size, inset);
+    return std::any_of(free.begin(), free.end(), clean);
+}
+
 std::vector<QRectF> readout_corners(const ReadoutRoom& room, QSizeF size, double inset)
 {
     struct Place {
