@@ -286,7 +286,7 @@ void CursorOverlay::lay_out_readout()
     // or over a text.
     if (std::any_of(lines.begin(), lines.end(), [](const ReadoutLine& line) { return !line.brief.isEmpty(); }) &&
         !room->box.isEmpty()) {
-        if (lay_out_shorter(font, *room)) {
+        if (lay_out_shorter(font, *room, false) || lay_out_shorter(font, *room, true)) {
             return;
         }
         lay_out_readout(font);
@@ -341,7 +341,7 @@ void CursorOverlay::lay_out_readout()
     }
 }
 
-bool CursorOverlay::lay_out_shorter(QFont font, const ReadoutRoom& room)
+bool CursorOverlay::lay_out_shorter(QFont font, const ReadoutRoom& room, bool over_texts)
 {
     const int pixels = font.pixelSize();
     // Zoomed in, any size down to 100 %; else only the size it has.
@@ -355,9 +355,11 @@ bool CursorOverlay::lay_out_shorter(QFont font, const ReadoutRoom& room)
         font.setPixelSize(size);
         const double wrap = form == Form::broken ? room.box.width() - 4 * readout_padding(size) : 0.0;
         lay_out_readout(font, wrap, form != Form::whole);
-        return clean_place_exists(room, readout_size, padding, ring);
+        const bool ok = (over_texts && clear_corner(room, readout_size, padding)) ||
+               clean_place_exists(room, readout_size, padding, ring);
+            return ok;
     };
-    // The largest size at which a form has a place hiding nothing, the first form on a tie.
+    // The largest size at which a form has a place, the first form on a tie.
     // A smaller box finds a place wherever a larger one does: each form's size is bisected.
     std::optional<std::pair<int, Form>> best;
     for (const Form form : {Form::whole, Form::brief, Form::broken}) {

@@ -138,9 +138,10 @@ private:
     /// rows after the first indented.
     void lay_out_readout(const QFont& font, double wrap = 0.0, bool brief = false);
     /// Lays the readout out at the largest size from `font`'s down to 100 % at which it has a
-    /// place in `room` hiding no text: whole, else its lines said briefly, else also broken to
-    /// the box's width. Returns false, the layout left undone, where none has.
-    bool lay_out_shorter(QFont font, const ReadoutRoom& room);
+    /// place in `room` hiding no text and off the ring (or, `over_texts`, a corner clear of
+    /// the legend, the badges and the title): whole, else its lines said briefly, else also
+    /// broken to the box's width. Returns false, the layout left undone, where none has.
+    bool lay_out_shorter(QFont font, const ReadoutRoom& room, bool over_texts);
     /// Where the ring goes on the curve (on the box's edge when the curve leaves it), and
     /// whether it shows. Only while shown.
     struct RingSpot {
