@@ -355,9 +355,9 @@ bool CursorOverlay::lay_out_shorter(QFont font, const ReadoutRoom& room, bool ov
         font.setPixelSize(size);
         const double wrap = form == Form::broken ? room.box.width() - 4 * readout_padding(size) : 0.0;
         lay_out_readout(font, wrap, form != Form::whole);
-        const bool ok = (over_texts && clear_corner(room, readout_size, padding)) ||
-               clean_place_exists(room, readout_size, padding, ring);
-            return ok;
+        // Over texts only where no size leaves a place clear of them: no use looking again.
+        return over_texts ? clear_corner(room, readout_size, padding)
+                          : clean_place_exists(room, readout_size, padding, ring);
     };
     // The largest size at which a form has a place, the first form on a tie.
     // A smaller box finds a place wherever a larger one does: each form's size is bisected.
