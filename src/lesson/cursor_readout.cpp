@@ -2,6 +2,7 @@
 #include "lesson/cursor_readout.h"
 
 #include "models/response_models.h"
+#include "lesson/brief_labels.h"
 #include "lesson/mode_catalogue.h"
 #include "lesson/number_format.h"
 
@@ -46,7 +47,9 @@ std::vector<ReadoutLine> cursor_readout(const QString& mode_name, const SliderVa
         }
     }
     for (const ExtraValue& value : extra) {
-        lines.push_back({value.label + QStringLiteral(": ") + y_name + signed_fixed(value.y, y_decimals), value.colour});
+        const QString reading = QStringLiteral(": ") + y_name + signed_fixed(value.y, y_decimals);
+        lines.push_back({value.label + reading, value.colour,
+                         value.brief_label.isEmpty() ? QString() : value.brief_label + reading});
     }
     return lines;
 }
@@ -59,7 +62,7 @@ ReadoutSource cursor_readout_source(const QString& mode_name, const SliderValues
         for (std::size_t i = 0; extra && i < extra->size(); ++i) {
             const ExtraCurve& curve = (*extra)[i];
             if (index < curve.y.size()) {
-                at_x.push_back({curve.label, curve.colour, curve.y[index]});
+                at_x.push_back({curve.label, curve.colour, curve.y[index], curve.brief_label});
             }
         }
         return cursor_readout(mode_name, values, x, y, at_x);
@@ -77,8 +80,14 @@ std::shared_ptr<const std::vector<ExtraCurve>> pin_readout_curves(const std::vec
 {
     auto extra = std::make_shared<std::vector<ExtraCurve>>();
     extra->reserve(pins.size());
+    std::vector<QString> labels;
     for (const Pin& pin : pins) {
-        extra->push_back({pin.label, pin.colour, pin.y});
+        labels.push_back(pin.label);
+    }
+    const std::vector<QString> brief = brief_labels(labels);
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        const Pin& pin = pins[i];
+        extra->push_back({pin.label, pin.colour, pin.y, brief[i] == pin.label ? QString() : brief[i]});
     }
     return extra;
 }

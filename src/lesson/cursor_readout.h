@@ -15,11 +15,13 @@
 
 namespace quorvane {
 
-/// A curve drawn besides the main one (a pinned curve), on the same x samples.
+/// A curve drawn besides the main one (a pinned curve), on the same x samples; its
+/// `brief_label` (empty: none) tells it from the others in fewer words.
 struct ExtraCurve {
     QString label;
     QColor colour;
     Eigen::ArrayXd y;
+    QString brief_label{};
 };
 
 /// An extra curve's value at the cursor.
@@ -27,11 +29,13 @@ struct ExtraValue {
     QString label;
     QColor colour;
     double y = 0.0;
+    QString brief_label{};
 };
 
 /// The readout at (x, y) of the mode's main curve, then one line per extra value with its
-/// colour as swatch. Time domain: "t = 2.345 s", "y = 0.8650", "86.5 % of K"; resonance:
-/// "r = 0.990", "M = 5.025", "phase = −84.2°". Negative numbers carry U+2212.
+/// colour as swatch, and in brief where the curve has a brief label. Time domain: "t = 2.345 s",
+/// "y = 0.8650", "86.5 % of K"; resonance: "r = 0.990", "M = 5.025", "phase = −84.2°".
+/// Negative numbers carry U+2212.
 [[nodiscard]] std::vector<ReadoutLine> cursor_readout(const QString& mode_name, const SliderValues& values, double x,
                                                       double y, const std::vector<ExtraValue>& extra = {});
 
@@ -43,7 +47,7 @@ struct ExtraValue {
 [[nodiscard]] ReadoutSource cursor_readout_source(const QString& mode_name, const SliderValues& values,
                                                   std::shared_ptr<const std::vector<ExtraCurve>> extra);
 
-/// The pinned curves as extra curves, in pin order.
+/// The pinned curves as extra curves, in pin order, briefly labelled by what tells them apart.
 [[nodiscard]] std::shared_ptr<const std::vector<ExtraCurve>> pin_readout_curves(const std::vector<Pin>& pins);
 
 /// The same with the pinned curves as extra curves, in pin order.

@@ -28,9 +28,17 @@ constexpr double small_step = 1.0 / 200.0;
 constexpr double large_step = 1.0 / 20.0;
 const QColor line_colour{0x30, 0x30, 0x30, 170};
 const QColor ring_colour{0x10, 0x10, 0x10};
+// Over curves and the grid alone, which show faintly through it; over a text, which would
+// read through it as a smudge behind its own, the box hides all beneath.
 const QColor box_fill{0xFF, 0xFF, 0xFF, 235};
+const QColor opaque_box_fill{0xFF, 0xFF, 0xFF};
 const QColor box_edge{0x80, 0x80, 0x80};
 const QColor text_colour{0x00, 0x00, 0x00};
+
+double readout_padding(int font_pixels)
+{
+    return std::max(smallest_padding, std::round(padding_per_font_pixel * font_pixels));
+}
 
 // The ring with its white halo, centred on `centre`.
 void draw_ring(QPainter& painter, const QPointF& centre)
@@ -200,7 +208,7 @@ void CursorOverlay::refresh_readout()
     emit readout_changed(after);
 }
 
-void CursorOverlay::lay_out_readout(const QFont& font, double wrap)
+void CursorOverlay::lay_out_readout(const QFont& font, double wrap, bool brief)
 {
     // A new curve under the cursor changes a value or two; the other rows keep their layout.
     std::vector<Row> before;
@@ -211,7 +219,7 @@ void CursorOverlay::lay_out_readout(const QFont& font, double wrap)
     const QFontMetricsF metrics(font);
     line_height = std::ceil(metrics.height());
     swatch_side = std::round(metrics.ascent() * 0.8);
-    padding = std::max(smallest_padding, std::round(padding_per_font_pixel * font.pixelSize()));
+    padding = readout_padding(font.pixelSize());
     rows.clear();
     double width = 0.0;
     const auto add_row = [&](const QString& text, const QColor& swatch, double indent) {
@@ -229,15 +237,16 @@ void CursorOverlay::lay_out_readout(const QFont& font, double wrap)
         width = std::max(width, indent + row.text.size().width());
     };
     for (const ReadoutLine& line : lines) {
+        const QString& text = brief && !line.brief.isEmpty() ? line.brief : line.text;
         const double indent = line.swatch.isValid() ? swatch_side + swatch_gap : 0.0;
-        if (wrap <= 0.0 || indent + metrics.horizontalAdvance(line.text) <= wrap) {
-            add_row(line.text, line.swatch, indent);
+        if (wrap <= 0.0 || indent + metrics.horizontalAdvance(text) <= wrap) {
+            add_row(text, line.swatch, indent);
             continue;
         }
         // Broken after a comma or a colon and the space after it, as many pieces a row as fit;
         // the rows after the first indented a little further than the first.
         static const QRegularExpression breaks(QStringLiteral("(?<=[,:] )"));
-        const QStringList pieces = line.text.split(breaks, Qt::SkipEmptyParts);
+        const QStringList pieces = text.split(breaks, Qt::SkipEmptyParts);
         const double deeper = indent + std::round(metrics.horizontalAdvance(QStringLiteral("  ")));
         QString row;
         bool first = true;
@@ -280,6 +289,15 @@ void CursorOverlay::lay_out_readout()
         const std::vector<QRectF> free = readout_free_places(*room, readout_size, padding, 1);
         return !free.empty() && !covers_text(*room, free.front());
     };
+    // With pins, their long lines said briefly or broken before anything is drawn smaller
+    // or over a text.
+    if (std::any_of(lines.begin(), lines.end(), [](const ReadoutLine& line) { return !line.brief.isEmpty(); }) &&
+        !room->box.isEmpty()) {
+        if (lay_out_shorter(font, *room, false) || lay_out_shorter(font, *room, true)) {
+            return;
+        }
+        lay_out_readout(font);
+    }
     if (room->box.isEmpty() || pixels <= tightest || fits() ||
         (pixels > room->smallest_font_pixels && clear_elsewhere())) {
         return;
@@ -328,6 +346,49 @@ void CursorOverlay::lay_out_readout()
             return;
         }
     }
+}
+
+bool CursorOverlay::lay_out_shorter(QFont font, const ReadoutRoom& room, bool over_texts)
+{
+    const int pixels = font.pixelSize();
+    // Zoomed in, any size down to 100 %; else only the size it has.
+    const int lowest = std::min(pixels, room.smallest_font_pixels);
+    enum class Form { whole, brief, broken };
+    // Off the ring, as the readout is placed where it can be.
+    const RingSpot spot = sample ? ring_spot() : RingSpot{};
+    const double reach = ring_radius + ring_halo;
+    const QRectF ring = spot.shown ? QRectF(spot.centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)) : QRectF();
+    const auto lay_out = [&](int size, Form form) {
+        font.setPixelSize(size);
+        const double wrap = form == Form::broken ? room.box.width() - 4 * readout_padding(size) : 0.0;
+        lay_out_readout(font, wrap, form != Form::whole);
+        // Over texts only where no size leaves a place clear of them: no use looking again.
+        return over_texts ? clear_corner(room, readout_size, padding)
+                          : clean_place_exists(room, readout_size, padding, ring);
+    };
+    // The largest size at which a form has a place, the first form on a tie.
+    // A smaller box finds a place wherever a larger one does: each form's size is bisected.
+    std::optional<std::pair<int, Form>> best;
+    for (const Form form : {Form::whole, Form::brief, Form::broken}) {
+        int low = best ? best->first + 1 : lowest;  // holds, once checked
+        int high = pixels;                          // the largest that may hold
+        if (low > high || !lay_out(low, form)) {
+            continue;
+        }
+        while (low < high) {
+            const int middle = (low + high + 1) / 2;
+            if (lay_out(middle, form)) {
+                low = middle;
+            } else {
+                high = middle - 1;
+            }
+        }
+        best = std::pair(low, form);
+    }
+    if (best) {
+        lay_out(best->first, best->second);
+    }
+    return best.has_value();
 }
 
 void CursorOverlay::set_room_source(std::function<ReadoutRoom()> source)
@@ -437,6 +498,16 @@ bool CursorOverlay::key(const QKeyEvent& event, bool act)
     }
 }
 
+CursorOverlay::RingSpot CursorOverlay::ring_spot() const
+{
+    const QRectF box = mParentPlot->axisRect()->rect();
+    // Whole pixels keep the thin line sharp.
+    const double x = std::round(mParentPlot->xAxis->coordToPixel(xs[*sample]));
+    const double y = mParentPlot->yAxis->coordToPixel(ys[*sample]);
+    return {QPointF(x, std::isfinite(y) ? std::clamp(y, box.top(), box.bottom()) : box.bottom()),
+            std::isfinite(y) && y >= box.top() - ring_radius && y <= box.bottom() + ring_radius};
+}
+
 CursorGeometry CursorOverlay::geometry() const
 {
     CursorGeometry geometry;
@@ -444,13 +515,11 @@ CursorGeometry CursorOverlay::geometry() const
         return geometry;
     }
     const QRectF box = mParentPlot->axisRect()->rect();
-    // Whole pixels keep the thin line sharp.
-    const double x = std::round(mParentPlot->xAxis->coordToPixel(xs[*sample]));
-    const double y = mParentPlot->yAxis->coordToPixel(ys[*sample]);
-    geometry.line = QLineF(x, box.top(), x, box.bottom());
+    const RingSpot spot = ring_spot();
+    geometry.line = QLineF(spot.centre.x(), box.top(), spot.centre.x(), box.bottom());
     geometry.ring_radius = ring_radius;
-    geometry.ring_shown = std::isfinite(y) && y >= box.top() - ring_radius && y <= box.bottom() + ring_radius;
-    geometry.ring_centre = QPointF(x, std::isfinite(y) ? std::clamp(y, box.top(), box.bottom()) : box.bottom());
+    geometry.ring_shown = spot.shown;
+    geometry.ring_centre = spot.centre;
     // In a corner of the plot box, off the ring where another corner allows.
     std::optional<QRectF> readout;
     if (const ReadoutRoom* room = this->room()) {
@@ -515,6 +584,12 @@ CursorGeometry CursorOverlay::geometry() const
     // On whole pixels, so that its edge is sharp without antialiasing.
     geometry.readout = QRectF(QPointF(std::floor(readout->left()), std::floor(readout->top())), readout_size);
     return geometry;
+}
+
+bool CursorOverlay::hides_beneath(const QRectF& readout) const
+{
+    const ReadoutRoom* room = this->room();
+    return room != nullptr && (!room->box.contains(readout) || covers_text(*room, readout));
 }
 
 QRegion CursorOverlay::painted_region() const
@@ -590,7 +665,7 @@ void CursorOverlay::draw(QCPPainter* painter)
     }
 
     const QRectF& box = geometry.readout;
-    fill_rect(*painter, box, box_fill);
+    fill_rect(*painter, box, hides_beneath(box) ? opaque_box_fill : box_fill);
     painter->setPen(QPen(box_edge, 0.0));
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(box.adjusted(0.0, 0.0, -1.0, -1.0));

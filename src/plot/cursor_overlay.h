@@ -134,9 +134,25 @@ private:
     /// Moves to `index` and refreshes the readout; replots the layer (fully on a show).
     void go_to(Eigen::Index index, Kind how);
     void refresh_readout();
-    /// The readout laid out in `font`; a line wider than `wrap` pixels (when above zero) is
-    /// broken after its commas and colons, its rows after the first indented.
-    void lay_out_readout(const QFont& font, double wrap = 0.0);
+    /// The readout laid out in `font`, its lines in their brief forms where `brief`; a line
+    /// wider than `wrap` pixels (when above zero) is broken after its commas and colons, its
+    /// rows after the first indented.
+    void lay_out_readout(const QFont& font, double wrap = 0.0, bool brief = false);
+    /// Lays the readout out at the largest size from `font`'s down to 100 % at which it has a
+    /// place in `room` hiding no text and off the ring (or, `over_texts`, a corner clear of
+    /// the legend, the badges and the title): whole, else its lines said briefly, else also
+    /// broken to the box's width. Returns false, the layout left undone, where none has.
+    bool lay_out_shorter(QFont font, const ReadoutRoom& room, bool over_texts);
+    /// Where the ring goes on the curve (on the box's edge when the curve leaves it), and
+    /// whether it shows. Only while shown.
+    struct RingSpot {
+        QPointF centre;
+        bool shown = false;
+    };
+    [[nodiscard]] RingSpot ring_spot() const;
+    /// Whether the readout box at `readout` is filled opaque: over a text, or outside the plot
+    /// box where the tick labels and captions are.
+    [[nodiscard]] bool hides_beneath(const QRectF& readout) const;
     /// The room as last asked; empty without a source.
     [[nodiscard]] const ReadoutRoom* room() const;
     /// The ring with its halo, drawn once per pixel ratio.

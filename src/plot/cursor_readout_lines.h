@@ -13,9 +13,11 @@
 namespace quorvane {
 
 /// One line of the readout; a valid `swatch` draws a small square of that colour before it.
+/// A `brief` form (empty: none) says the same in fewer words, for a box short of room.
 struct ReadoutLine {
     QString text;
     QColor swatch;
+    QString brief{};
     bool operator==(const ReadoutLine&) const = default;
 };
 

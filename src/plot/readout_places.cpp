@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 namespace quorvane {
@@ -49,6 +50,42 @@ constexpr std::array<Qt::Alignment::Int, 4> readout_corner_order{
     Qt::AlignTop | Qt::AlignLeft, Qt::AlignTop | Qt::AlignRight, Qt::AlignBottom | Qt::AlignLeft,
     Qt::AlignBottom | Qt::AlignRight};
 
+// Free places are tried every few pixels.
+constexpr double free_step = 4.0;
+
+// Where free places for a box of `size` may go: over the plot box and the band above it,
+// `inset` pixels in; empty where the box does not fit.
+std::optional<QRectF> free_region(const ReadoutRoom& room, QSizeF size, double inset)
+{
+    if (size.isEmpty() || room.box.isEmpty()) {
+        return std::nullopt;
+    }
+    const double top = room.canvas.isEmpty() ? room.box.top() : std::min(room.canvas.top(), room.box.top());
+    const QRectF region(QPointF(room.box.left() + inset, top + inset),
+                        QPointF(room.box.right() - inset, room.box.bottom() - inset));
+    if (region.width() < size.width() || region.height() < size.height()) {
+        return std::nullopt;
+    }
+    return region;
+}
+
+// The offsets from `from` to `to` a step apart, and `to` itself: flush with the far edge too.
+std::vector<double> free_offsets(double from, double to)
+{
+    std::vector<double> values;
+    for (double v = from; v < to; v += free_step) {
+        values.push_back(v);
+    }
+    values.push_back(to);
+    return values;
+}
+
+bool near_legend(const ReadoutRoom& room, const QRectF& place)
+{
+    return !room.legend.isEmpty() &&
+           place.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap).intersects(room.legend);
+}
+
 }  // namespace
 
 std::vector<QRectF> marks_of(const ReadoutRoom& room)
@@ -69,6 +106,32 @@ bool clear_corner(const ReadoutRoom& room, QSizeF size, double inset)
         const QRectF place = corner_rect(room.box, Qt::Alignment(corner), size, inset);
         return holds(room, place, inset) && !covers_marks(room, place);
     });
+}
+
+bool clean_place_exists(const ReadoutRoom& room, QSizeF size, double inset, const QRectF& ring)
+{
+    const auto clean = [&room, &ring](const QRectF& place) {
+        return !covers_text(room, place) && (ring.isEmpty() || !place.intersects(ring));
+    };
+    const std::vector<QRectF> corners = readout_corners(room, size, inset);
+    if (std::any_of(corners.begin(), corners.end(),
+                    [&](const QRectF& corner) { return !covers_marks(room, corner) && clean(corner); })) {
+        return true;
+    }
+    // Any free place will do: the first found, not the best.
+    const std::optional<QRectF> region = free_region(room, size, inset);
+    if (!region) {
+        return false;
+    }
+    for (const double y : free_offsets(region->top(), region->bottom() - size.height())) {
+        for (const double x : free_offsets(region->left(), region->right() - size.width())) {
+            const QRectF rect(QPointF(x, y), size);
+            if (!covers_marks(room, rect) && !near_legend(room, rect) && clean(rect)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::vector<QRectF> readout_corners(const ReadoutRoom& room, QSizeF size, double inset)
@@ -115,17 +178,13 @@ bool covers_marks(const ReadoutRoom& room, const QRectF& place)
 
 std::vector<QRectF> readout_free_places(const ReadoutRoom& room, QSizeF size, double inset, std::size_t count)
 {
-    if (size.isEmpty() || room.box.isEmpty()) {
+    const std::optional<QRectF> found = free_region(room, size, inset);
+    if (!found) {
         return {};
     }
-    const double top = room.canvas.isEmpty() ? room.box.top() : std::min(room.canvas.top(), room.box.top());
-    const QRectF region(QPointF(room.box.left() + inset, top + inset),
-                        QPointF(room.box.right() - inset, room.box.bottom() - inset));
-    if (region.width() < size.width() || region.height() < size.height()) {
-        return {};
-    }
-    // Tried every few pixels; the curve points are counted from sums over cells as wide.
-    constexpr double step = 4.0;
+    const QRectF& region = *found;
+    // The curve points are counted from sums over cells as wide as the places' step.
+    constexpr double step = free_step;
     const int columns = int(std::ceil(region.width() / step));
     const int rows = int(std::ceil(region.height() / step));
     std::vector<int> sums(std::size_t(columns + 1) * std::size_t(rows + 1), 0);
@@ -150,14 +209,6 @@ std::vector<QRectF> readout_free_places(const ReadoutRoom& room, QSizeF size, do
         const int lower = std::clamp(int(std::ceil((rect.bottom() - region.top()) / step)), upper, rows);
         return sums[at(lower, right)] - sums[at(upper, right)] - sums[at(lower, left)] + sums[at(upper, left)];
     };
-    const auto offsets = [step](double from, double to) {
-        std::vector<double> values;
-        for (double v = from; v < to; v += step) {
-            values.push_back(v);
-        }
-        values.push_back(to);  // flush with the far edge too
-        return values;
-    };
     struct Place {
         QRectF rect;
         std::size_t texts = 0;
@@ -167,12 +218,10 @@ std::vector<QRectF> readout_free_places(const ReadoutRoom& room, QSizeF size, do
     std::vector<Place> places;
     const QPointF upper_left(room.box.left() + inset, room.box.top() + inset);
     const QPointF upper_right(room.box.right() - inset, room.box.top() + inset);
-    for (const double y : offsets(region.top(), region.bottom() - size.height())) {
-        for (const double x : offsets(region.left(), region.right() - size.width())) {
+    for (const double y : free_offsets(region.top(), region.bottom() - size.height())) {
+        for (const double x : free_offsets(region.left(), region.right() - size.width())) {
             const QRectF rect(QPointF(x, y), size);
-            if (covers_marks(room, rect) ||
-                (!room.legend.isEmpty() &&
-                 rect.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap).intersects(room.legend))) {
+            if (covers_marks(room, rect) || near_legend(room, rect)) {
                 continue;
             }
             Place place{rect};

@@ -40,6 +40,11 @@ struct ReadoutRoom {
 /// the legend, the badges and the title.
 [[nodiscard]] bool clear_corner(const ReadoutRoom& room, QSizeF size, double inset);
 
+/// Whether a readout box of `size` has a place in `room`, `inset` pixels in, that covers no
+/// text, no badge, not the title, not the legend and not `ring` (when not empty): a corner of
+/// the plot box, else anywhere over the box or the band above it that a free place may go.
+[[nodiscard]] bool clean_place_exists(const ReadoutRoom& room, QSizeF size, double inset, const QRectF& ring);
+
 /// Whether `place` covers any of the texts of `room`.
 [[nodiscard]] bool covers_text(const ReadoutRoom& room, const QRectF& place);
 
