@@ -17,7 +17,9 @@
 // written as a GIF of 120 frames at 633x719. slider_move_polemap/<mode> is the slider
 // movement with the pole map shown, and pole_drag/<mode> one step of a pole dragged on it
 // (pole_jump/<mode> jumps the pointer anywhere near the pole instead). axis_move/<mode> drags
-// the y axis's slider, which redraws the kept pictures of the grid and the axes every time.
+// the y axis's slider, which redraws the kept pictures of the grid and the axes every time;
+// slider_move_everything/<mode> moves the slider with six pins, the characteristics, the
+// cursor and the pole map all shown.
 #include "window/app_files.h"
 #include "io/figure_export.h"
 #include "io/scenario.h"
@@ -168,7 +170,8 @@ void startup_shown(benchmark::State& state)
 }
 
 // What else the plot shows while the slider moves.
-enum class Extras { none, six_pins, characteristics, cursor, pole_map };
+// `everything` is all of them at once: pins, characteristics, the cursor and the pole map.
+enum class Extras { none, six_pins, characteristics, cursor, pole_map, everything };
 
 // One movement of the mode's parameter slider to a value not used before, a step of a drag
 // (or, with `jumps`, anywhere in its range); it returns once the canvas has rendered (the
@@ -182,20 +185,21 @@ void slider_move(benchmark::State& state, Window& window, const BenchedMode& ben
     const double lowest = slider->minimum_value();
     const double span = slider->maximum_value() - lowest;
     const QString key = QString::fromLatin1(benched.moved_slider);
-    if (extras == Extras::six_pins) {
+    const auto with = [extras](Extras extra) { return extras == extra || extras == Extras::everything; };
+    if (with(Extras::six_pins)) {
         // Spread over the slider's range, as a class comparing six settings would.
         for (int pin = 0; pin < 6; ++pin) {
             window.app.set_slider_value(key, lowest + span * (pin + 0.5) / 6.0);
             window.app.pin_current_curve();
         }
     }
-    window.app.set_characteristics_shown(extras == Extras::characteristics);
-    if (extras == Extras::pole_map) {
+    window.app.set_characteristics_shown(with(Extras::characteristics));
+    if (with(Extras::pole_map)) {
         window.app.set_pole_map_shown(true);
         settle();
     }
     PlotCanvas* plot = window.app.plot_canvas();
-    if (extras == Extras::cursor) {
+    if (with(Extras::cursor)) {
         plot->show_keyboard_cursor();
     }
     // A few movements first, so that the measured ones find font and glyph caches warm.
@@ -213,10 +217,10 @@ void slider_move(benchmark::State& state, Window& window, const BenchedMode& ben
     if (window.app.redraw_count() - redraws != n - warm_ups) {
         state.SkipWithError("a movement did not redraw");
     }
-    if (extras == Extras::cursor && !plot->cursor_shown()) {
+    if (with(Extras::cursor) && !plot->cursor_shown()) {
         state.SkipWithError("the cursor did not stay");
     }
-    if (extras == Extras::pole_map && !window.app.pole_map()->isVisible()) {
+    if (with(Extras::pole_map) && !window.app.pole_map()->isVisible()) {
         state.SkipWithError("the pole map did not show");
     }
     window.app.clear_pins();
@@ -568,6 +572,7 @@ int main(int argc, char** argv)
         slider_benchmarks.push_back({"slider_move_characteristics/", Extras::characteristics});
         slider_benchmarks.push_back({"slider_move_cursor/", Extras::cursor});
         slider_benchmarks.push_back({"slider_move_polemap/", Extras::pole_map});
+        slider_benchmarks.push_back({"slider_move_everything/", Extras::everything});
         // The pole map's worst case: every move a jump, and most of them change its ranges.
         slider_benchmarks.push_back({"slider_jump_polemap/", Extras::pole_map, true});
     }
