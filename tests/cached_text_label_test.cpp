@@ -54,6 +54,26 @@ void PrintTo(const LabelCase& label, std::ostream* out)
     *out << label.name;
 }
 
+// A table as the characteristics show it beside pins: the live column, then two pins.
+QString pins_table(double live_rise)
+{
+    const auto cell = [](const QString& text, const char* colour) {
+        return QStringLiteral("<td style=\"padding-right:12px; white-space:pre; color:%1\">%2</td>")
+            .arg(QLatin1String(colour), text.toHtmlEscaped());
+    };
+    QString rich = QStringLiteral("<table><tr>") + cell(QString(), "#000000") + cell(QStringLiteral("Live"), "#0000ff") +
+                   cell(QStringLiteral("Pin 1 (ζ=0.10)"), "#4daf9c") + cell(QStringLiteral("Pin 2 (ζ=0.40)"), "#8a2d5a") +
+                   QStringLiteral("</tr>");
+    const QString captions[] = {QStringLiteral("Rise time (10–90 %)"), QStringLiteral("Overshoot")};
+    for (const QString& caption : captions) {
+        rich += QStringLiteral("<tr>") + cell(caption, "#000000") +
+                cell(QString::number(live_rise, 'f', 3) + QStringLiteral(" s"), "#0000ff") +
+                cell(QStringLiteral("0.369 s"), "#4daf9c") + cell(QStringLiteral("none (no overshoot)"), "#8a2d5a") +
+                QStringLiteral("</tr>");
+    }
+    return rich + QStringLiteral("</table>");
+}
+
 class CachedLabel : public ::testing::TestWithParam<LabelCase> {};
 
 TEST_P(CachedLabel, PaintsAsAQLabel)
@@ -85,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"marks_past_the_line", QStringLiteral("K=2.00\n\u0485\u0486x\u0489 = 1"), true,
                   Qt::AlignLeft | Qt::AlignTop, 1},
         LabelCase{"rich_text_left_to_qlabel", QStringLiteral("<b>Live</b><br>ζ"), false},
+        // The characteristics beside pins: a rich table, painted from a kept document.
+        LabelCase{"rich_table_of_pins", pins_table(0.401), false},
+        LabelCase{"rich_table_centred_vertically", pins_table(1.25), false, Qt::AlignLeft | Qt::AlignVCenter},
         LabelCase{"empty", QString()}),
     [](const ::testing::TestParamInfo<LabelCase>& info) { return info.param.name; });
 
@@ -98,6 +121,17 @@ TEST(CachedLabelChanges, ShowTheTextSetLast)
     for (const QString& text : texts) {
         EXPECT_TRUE(grabbed(cached, text) == grabbed(plain, text)) << text.toStdString();
         EXPECT_TRUE(cached.paints_itself());
+    }
+}
+
+// A rich table from one value to the next and back, as the characteristics beside pins change
+// on every move: never a document kept from before.
+TEST(CachedLabelChanges, ShowTheRichTextSetLast)
+{
+    CachedTextLabel cached;
+    QLabel plain;
+    for (const double rise : {0.401, 0.388, 0.401}) {
+        EXPECT_TRUE(grabbed(cached, pins_table(rise)) == grabbed(plain, pins_table(rise))) << rise;
     }
 }
 
