@@ -4,21 +4,14 @@
 #include "window/fonts.h"
 #include "window/wrap_to_pane.h"
 
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QWidget>
 
 namespace quorvane {
 
-CharacteristicsBlock::CharacteristicsBlock(QLabel* label, QWidget* pane)
-    : QObject(label), label(label), pane(pane), zoomed(label->font())
-{
-    keep_unscaled_font(label);  // the zoom scales the size it was made with, never a fitted one
-    pane->installEventFilter(this);
-    // Zooming changes the label's font: as many columns fit as its characters allow then.
-    label->installEventFilter(this);
-}
+// Zooming changes the label's font: as many columns fit as its characters allow then.
+CharacteristicsBlock::CharacteristicsBlock(QLabel* label, QWidget* pane) : FollowsPane(label, pane), label(label) {}
 
 void CharacteristicsBlock::show_rows(std::vector<CharacteristicRow> shown)
 {
@@ -35,23 +28,12 @@ void CharacteristicsBlock::show_table(std::vector<CharacteristicColumn> columns)
     fit();
 }
 
-bool CharacteristicsBlock::eventFilter(QObject* watched, QEvent* event)
+void CharacteristicsBlock::refit()
 {
-    const bool font_changed = watched == label && event->type() == QEvent::FontChange;
-    if (fitting_font) {
-        return false;
+    fit_font();
+    if (!rows.empty() || !table_columns.empty()) {
+        fit();
     }
-    if (font_changed) {
-        zoomed = label->font();
-    }
-    const bool refit = (watched == pane && event->type() == QEvent::Resize) || font_changed;
-    if (refit) {
-        fit_font();
-        if (!rows.empty() || !table_columns.empty()) {
-            fit();
-        }
-    }
-    return false;
 }
 
 void CharacteristicsBlock::fit_font()
@@ -62,16 +44,10 @@ void CharacteristicsBlock::fit_font()
     }
     // The heading is the longest text that cannot break; everything else breaks at spaces.
     const qsizetype heading = characteristics_text({}).size();
-    QFont font = zoomed;
-    while (QFontMetricsF(font).horizontalAdvance(QLatin1Char('0')) * qreal(heading) > width &&
-           font.pointSizeF() > 0.5 * zoomed.pointSizeF()) {
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    }
-    if (font != label->font()) {
-        fitting_font = true;
-        label->setFont(font);
-        fitting_font = false;
-    }
+    const QFont font = shrunk_to_fit(zoomed, [&](const QFont& candidate) {
+        return QFontMetricsF(candidate).horizontalAdvance(QLatin1Char('0')) * qreal(heading) > width;
+    });
+    set_fitted_font(font);
 }
 
 void CharacteristicsBlock::fit()

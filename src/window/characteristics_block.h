@@ -2,9 +2,7 @@
 #pragma once
 
 #include "lesson/characteristics.h"
-
-#include <QFont>
-#include <QObject>
+#include "window/follows_pane.h"
 
 class QLabel;
 class QWidget;
@@ -18,7 +16,7 @@ namespace quorvane {
 /// itself again when the pane is resized or the label's font changes (zoom). Screen readers
 /// get the one-line form either way. A pane too narrow for the heading's characters draws the
 /// block a little smaller, as small as the heading needs to fit.
-class CharacteristicsBlock : public QObject {
+class CharacteristicsBlock : public FollowsPane {
 public:
     /// Shows in `label`, which sits in `pane`, and follows `pane`'s width and `label`'s font.
     CharacteristicsBlock(QLabel* label, QWidget* pane);
@@ -27,7 +25,7 @@ public:
     void show_table(std::vector<CharacteristicColumn> columns);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void refit() override;
 
 private:
     void fit();
@@ -36,9 +34,6 @@ private:
     [[nodiscard]] qsizetype columns() const;
 
     QLabel* label;
-    QWidget* pane;
-    QFont zoomed;  // the label's font as the zoom sets it
-    bool fitting_font = false;
     std::vector<CharacteristicRow> rows;
     std::vector<CharacteristicColumn> table_columns;  // with pins; empty without
 };

@@ -23,4 +23,16 @@ void scale_fonts(QWidget* root, double factor);
 /// one already: a widget that changes its own size later is scaled from the size it was made with.
 void keep_unscaled_font(QWidget* widget);
 
+/// `zoomed` made smaller a quarter point at a time, down to half its size, while `too_wide`
+/// says a text set in it is wider than its pane: a label fitted to a narrow pane.
+template <typename TooWide>
+[[nodiscard]] QFont shrunk_to_fit(const QFont& zoomed, TooWide too_wide)
+{
+    QFont font = zoomed;
+    while (too_wide(font) && font.pointSizeF() > 0.5 * zoomed.pointSizeF()) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
+    return font;
+}
+
 }  // namespace quorvane

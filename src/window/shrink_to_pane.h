@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QFont>
-#include <QObject>
+#include "window/follows_pane.h"
 
 class QLabel;
 class QWidget;
@@ -12,20 +11,15 @@ namespace quorvane {
 /// Draws a label of one word (a title) a little smaller while it is wider than its pane, as
 /// small as it needs to fit and no smaller than half the size the zoom gives it; in a pane
 /// wide enough it keeps that size. Follows the pane's resizes and the label's font (zoom).
-class ShrinkToPane : public QObject {
+class ShrinkToPane : public FollowsPane {
 public:
     ShrinkToPane(QLabel* label, QWidget* pane);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void refit() override;
 
 private:
-    void fit();
-
     QLabel* label;
-    QWidget* pane;
-    QFont zoomed;  // the label's font as the zoom sets it
-    bool fitting_font = false;
 };
 
 }  // namespace quorvane

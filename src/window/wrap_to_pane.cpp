@@ -4,7 +4,6 @@
 #include "window/cached_text_label.h"
 #include "window/fonts.h"
 
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QLayout>
 #include <QWidget>
@@ -29,24 +28,7 @@ int pane_room(const QWidget* pane)
     return std::max(0, pane->contentsRect().width() - margins.left() - margins.right());
 }
 
-WrapToPane::WrapToPane(CachedTextLabel* label, QWidget* pane)
-    : QObject(label), label(label), pane(pane), zoomed(label->font())
-{
-    keep_unscaled_font(label);  // the zoom scales the size it was made with, never a fitted one
-    pane->installEventFilter(this);
-    label->installEventFilter(this);
-}
-
-bool WrapToPane::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == pane && event->type() == QEvent::Resize) {
-        fit();
-    } else if (watched == label && event->type() == QEvent::FontChange && !fitting_font) {
-        zoomed = label->font();
-        fit();
-    }
-    return false;
-}
+WrapToPane::WrapToPane(CachedTextLabel* label, QWidget* pane) : FollowsPane(label, pane), label(label) {}
 
 namespace {
 
@@ -103,19 +85,14 @@ void WrapToPane::fit_font(int room)
     const bool may_not_fit = label->text_width() > room &&
                              double(longest_word(label->text())) * QFontMetricsF(zoomed).maxWidth() > words_room;
     if (label->font() != zoomed || may_not_fit) {
-        while (std::ceil(widest_word(label->text(), font)) > words_room &&
-               font.pointSizeF() > 0.5 * zoomed.pointSizeF()) {
-            font.setPointSizeF(font.pointSizeF() - 0.25);
-        }
+        font = shrunk_to_fit(zoomed, [&](const QFont& candidate) {
+            return std::ceil(widest_word(label->text(), candidate)) > words_room;
+        });
     }
-    if (font != label->font()) {
-        fitting_font = true;
-        label->setFont(font);
-        fitting_font = false;
-    }
+    set_fitted_font(font);
 }
 
-void WrapToPane::fit()
+void WrapToPane::refit()
 {
     const int room = pane_room(pane);
     if (room <= 0) {

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QFont>
-#include <QObject>
+#include "window/follows_pane.h"
 
 class QWidget;
 
@@ -18,22 +17,19 @@ class CachedTextLabel;
 /// stays unwrapped, as it was. A word wider than the pane on its own draws the label a little
 /// smaller, as small as the word needs. Follows the pane's resizes and the label's font (zoom);
 /// call fit() after setText.
-class WrapToPane : public QObject {
+class WrapToPane : public FollowsPane {
 public:
     WrapToPane(CachedTextLabel* label, QWidget* pane);
-    void fit();
+    void fit() { refit(); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void refit() override;
 
 private:
     /// The zoom's font, or a smaller one while a word is wider than `room`.
     void fit_font(int room);
 
     CachedTextLabel* label;
-    QWidget* pane;
-    QFont zoomed;  // the label's font as the zoom sets it
-    bool fitting_font = false;
 };
 
 }  // namespace quorvane
