@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"marks_past_the_line", QStringLiteral("K=2.00\n\u0485\u0486x\u0489 = 1"), true,
                   Qt::AlignLeft | Qt::AlignTop, 1},
         LabelCase{"rich_text_left_to_qlabel", QStringLiteral("<b>Live</b><br>ζ"), false},
-        // The characteristics beside pins: a rich table, painted from a kept document.
+        // A rich table, left to QLabel.
         LabelCase{"rich_table_of_pins", pins_table(0.401), false},
         LabelCase{"rich_table_centred_vertically", pins_table(1.25), false, Qt::AlignLeft | Qt::AlignVCenter},
         LabelCase{"empty", QString()}),
@@ -124,8 +124,7 @@ TEST(CachedLabelChanges, ShowTheTextSetLast)
     }
 }
 
-// A rich table from one value to the next and back, as the characteristics beside pins change
-// on every move: never a document kept from before.
+// A rich table from one value to the next and back: never a text kept from before.
 TEST(CachedLabelChanges, ShowTheRichTextSetLast)
 {
     CachedTextLabel cached;

@@ -152,8 +152,12 @@ TEST(CharacteristicsTable, BreaksIntoTheColumnsThatFit)
     };
     for (const Case& c : {Case{200, 1, false}, Case{35, 2, false}, Case{24, 3, false}, Case{15, 3, true}}) {
         const CharacteristicsTable table = characteristics_table(columns, c.width);
-        EXPECT_EQ(table.rich.count(QStringLiteral("<table>")), c.tables) << c.width;
-        EXPECT_EQ(table.rich.contains(QStringLiteral("    0.100 s")), c.stacked) << c.width;
+        EXPECT_EQ(qsizetype(table.tables.size()), c.tables) << c.width;
+        const bool stacked = std::any_of(table.tables.begin(), table.tables.end(), [](const TableRows& rows) {
+            return std::find(rows.begin(), rows.end(), std::vector<TableCell>{{QStringLiteral("    0.100 s"), Qt::black}}) !=
+                   rows.end();
+        });
+        EXPECT_EQ(stacked, c.stacked) << c.width;
         EXPECT_EQ(table.plain, whole.plain) << c.width;
     }
 }

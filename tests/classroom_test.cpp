@@ -10,6 +10,7 @@
 #include "plot/box_margins.h"
 #include "plot/label_placer.h"
 #include "plot/plot_canvas.h"
+#include "window/cell_table_label.h"
 #include "window/double_slider.h"
 #include "window/panel_splitter.h"
 #include "window/screen_fit.h"
@@ -357,7 +358,18 @@ TEST_F(Classroom, MetricsAndTableGiveEveryPinTheLiveCurvesKeys)
                 lines[1].contains(QStringLiteral("Pin 2")))
         << lines[1].toStdString();
     EXPECT_TRUE(table.contains(QStringLiteral("none (no overshoot)")));
-    EXPECT_TRUE(app->characteristics_label()->text().contains(app->pinned_curves()[1].colour.name()));
+    const auto* shown = dynamic_cast<const CellTableLabel*>(app->characteristics_label());
+    ASSERT_NE(shown, nullptr);
+    const QColor pin_colour = app->pinned_curves()[1].colour;
+    bool in_pin_colour = false;
+    for (const TableRows& rows : shown->shown_tables()) {
+        for (const std::vector<TableCell>& row : rows) {
+            for (const TableCell& cell : row) {
+                in_pin_colour = in_pin_colour || cell.colour == pin_colour;
+            }
+        }
+    }
+    EXPECT_TRUE(in_pin_colour);
 }
 
 // ---- Placing labels ----

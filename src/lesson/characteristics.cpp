@@ -325,7 +325,7 @@ QString characteristics_text(const std::vector<CharacteristicRow>& rows, qsizety
 
 CharacteristicsTable characteristics_table(const std::vector<CharacteristicColumn>& columns, qsizetype width)
 {
-    CharacteristicsTable table{QStringLiteral("Characteristics:"), QStringLiteral("<b>Characteristics:</b>")};
+    CharacteristicsTable table{QStringLiteral("Characteristics:"), QStringLiteral("Characteristics:"), {}};
     if (columns.empty()) {
         return table;
     }
@@ -342,55 +342,49 @@ CharacteristicsTable characteristics_table(const std::vector<CharacteristicColum
         }
         widths.push_back(widest);
     }
-    const auto value_at = [&columns, &first](std::size_t c, std::size_t r) {
+    const auto value_at = [&columns](std::size_t c, std::size_t r) {
         return r < columns[c].rows.size() ? formatted_value(columns[c].rows[r]) : QString();
     };
-    const auto cell = [](const QString& text, const QColor& colour) {
-        return QStringLiteral("<td style=\"padding-right:12px; white-space:pre; color:%1\">%2</td>")
-            .arg(colour.name(), text.toHtmlEscaped());
-    };
     const QColor plain_colour(0, 0, 0);
-    // One rich table per run of columns [begin, end) that fits beside the captions.
-    const auto rich_table = [&](std::size_t begin, std::size_t end) {
-        QString rich = QStringLiteral("<table><tr>") + cell(QString(), plain_colour);
+    // One table per run of columns [begin, end) that fits beside the captions.
+    const auto side_by_side = [&](std::size_t begin, std::size_t end) {
+        TableRows rows(first.size() + 1);
+        rows[0].push_back({QString(), plain_colour});
         for (std::size_t c = begin; c < end; ++c) {
-            rich += cell(columns[c].heading, columns[c].colour);
+            rows[0].push_back({columns[c].heading, columns[c].colour});
         }
-        rich += QStringLiteral("</tr>");
         for (std::size_t r = 0; r < first.size(); ++r) {
-            rich += QStringLiteral("<tr>") + cell(first[r].caption, plain_colour);
+            rows[r + 1].push_back({first[r].caption, plain_colour});
             for (std::size_t c = begin; c < end; ++c) {
-                rich += cell(value_at(c, r), columns[c].colour);
+                rows[r + 1].push_back({value_at(c, r), columns[c].colour});
             }
-            rich += QStringLiteral("</tr>");
         }
-        return rich + QStringLiteral("</table>");
+        return rows;
     };
     // Each cell costs its padding and spacing too: about three characters.
     constexpr qsizetype cell_room = 3;
     // A curve too wide to sit beside the captions: its heading, broken at spaces where it is
     // wider than the block, then each value indented under its caption.
-    const auto stacked_table = [&](std::size_t c) {
-        QString rich = QStringLiteral("<table>");
+    const auto stacked = [&](std::size_t c) {
+        TableRows rows;
         for (const QString& line : broken_at_spaces(columns[c].heading, width - cell_room)) {
-            rich += QStringLiteral("<tr>") + cell(line, columns[c].colour) + QStringLiteral("</tr>");
+            rows.push_back({{line, columns[c].colour}});
         }
         for (std::size_t r = 0; r < first.size(); ++r) {
             for (const QString& line : broken_at_spaces(first[r].caption, width - cell_room)) {
-                rich += QStringLiteral("<tr>") + cell(line, plain_colour) + QStringLiteral("</tr>");
+                rows.push_back({{line, plain_colour}});
             }
             for (const QString& line : broken_at_spaces(value_at(c, r), width - stacked_indent)) {
-                rich += QStringLiteral("<tr>") + cell(QString(stacked_indent - 2, u' ') + line, columns[c].colour) +
-                        QStringLiteral("</tr>");
+                rows.push_back({{QString(stacked_indent - 2, u' ') + line, columns[c].colour}});
             }
         }
-        return rich + QStringLiteral("</table>");
+        return rows;
     };
     for (std::size_t begin = 0; begin < columns.size();) {
         std::size_t end = begin + 1;
         qsizetype used = caption_width + cell_room + widths[begin] + cell_room;
         if (used > width) {
-            table.rich += stacked_table(begin);
+            table.tables.push_back(stacked(begin));
             begin = end;
             continue;
         }
@@ -398,7 +392,7 @@ CharacteristicsTable characteristics_table(const std::vector<CharacteristicColum
             used += widths[end] + cell_room;
             ++end;
         }
-        table.rich += rich_table(begin, end);
+        table.tables.push_back(side_by_side(begin, end));
         begin = end;
     }
 

@@ -70,14 +70,28 @@ struct CharacteristicColumn {
     std::vector<CharacteristicRow> rows;  // the same keys in the same order for every column
 };
 
-/// The block with one column per curve: aligned plain text (for screen readers and the
-/// clipboard) and the same as rich text, each column's heading and values in its colour.
+/// A cell of the characteristics table: its text in its curve's colour.
+struct TableCell {
+    QString text;
+    QColor colour;
+    bool operator==(const TableCell&) const = default;
+};
+
+/// One table of the block, row by row; every row has a cell for every column.
+using TableRows = std::vector<std::vector<TableCell>>;
+
+/// The block with one column per curve: its heading, the tables it is drawn as, each column's
+/// heading and values in its colour, and the whole table as aligned plain text (for screen
+/// readers and the clipboard).
 struct CharacteristicsTable {
     QString plain;
-    QString rich;
+    QString heading;
+    std::vector<TableRows> tables;
 };
-/// The rich table breaks into tables of as many columns as fit in `width` characters (the
-/// captions and at least one curve each); a value is never broken inside.
+/// The table breaks into tables of as many columns as fit in `width` characters (the
+/// captions and at least one curve each); a value is never broken inside. A curve too wide to
+/// sit beside the captions gets a table of one column: its heading, then each caption with its
+/// value indented under it.
 [[nodiscard]] CharacteristicsTable characteristics_table(const std::vector<CharacteristicColumn>& columns,
                                                          qsizetype width = std::numeric_limits<qsizetype>::max());
 

@@ -7,8 +7,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QAbstractTextDocumentLayout>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -150,61 +148,8 @@ int CachedTextLabel::heightForWidth(int width) const
     return int(std::ceil(block_height(rows))) + margins.top() + margins.bottom() + 2 * margin();
 }
 
-bool CachedTextLabel::paints_rich_text() const
-{
-    const bool rich_text = textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
-    return rich_text && !wordWrap() && indent() <= 0 && frameWidth() == 0 && isEnabled() &&
-           textInteractionFlags() == Qt::LinksAccessibleByMouse && openExternalLinks() == false && pixmap().isNull() &&
-           (alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignLeft && layoutDirection() == Qt::LeftToRight;
-}
-
-// As QLabel lays out and draws a rich text: a document in the label's font with no margin, as
-// wide as the label's contents, moved down as the vertical alignment says, in the label's
-// palette with its text in the foreground colour.
-void CachedTextLabel::paint_rich_text(QPainter& painter) const
-{
-    QRectF area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    if (!rich.document || rich.text != text() || rich.font != font() || rich.width != area.width()) {
-        rich.document = std::make_unique<QTextDocument>();
-        rich.document->setUndoRedoEnabled(false);
-        rich.document->setDefaultFont(font());
-        rich.document->setDocumentMargin(0);
-        QTextOption option = rich.document->defaultTextOption();
-        option.setAlignment(alignment());
-        option.setWrapMode(QTextOption::ManualWrap);
-        rich.document->setDefaultTextOption(option);
-        rich.document->setTextWidth(area.width());
-        rich.document->setHtml(text());
-        rich.text = text();
-        rich.font = font();
-        rich.width = area.width();
-    }
-    const qreal height = rich.document->documentLayout()->documentSize().height();
-    qreal down = 0.0;
-    if (alignment() & Qt::AlignVCenter) {
-        down = std::max((area.height() - height) / 2, qreal(0));
-    } else if (alignment() & Qt::AlignBottom) {
-        down = std::max(area.height() - height, qreal(0));
-    }
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette = palette();
-    if (foregroundRole() != QPalette::Text) {
-        context.palette.setColor(QPalette::Text, context.palette.color(foregroundRole()));
-    }
-    painter.save();
-    painter.translate(area.left(), area.top() + down);
-    painter.setClipRect(QRectF(0.0, 0.0, area.width(), area.height()));
-    rich.document->documentLayout()->draw(&painter, context);
-    painter.restore();
-}
-
 void CachedTextLabel::paintEvent(QPaintEvent* event)
 {
-    if (paints_rich_text()) {
-        QPainter painter(this);
-        paint_rich_text(painter);
-        return;
-    }
     if (!paints_itself()) {
         QLabel::paintEvent(event);
         return;

@@ -6,7 +6,6 @@
 
 #include <QLabel>
 #include <QStringList>
-#include <QTextDocument>
 
 #include <cstdint>
 #include <memory>
@@ -68,22 +67,7 @@ private:
     [[nodiscard]] double row_width(const QString& row) const;
     [[nodiscard]] double block_height(const QStringList& rows) const;
 
-    /// Whether a rich text is painted from `rich` rather than by QLabel: left aligned, unwrapped,
-    /// not interactive, enabled.
-    [[nodiscard]] bool paints_rich_text() const;
-    /// Paints the rich text as QLabel paints it, from a document laid out once per text, font
-    /// and width: QLabel parses the text anew and lays it out four times on every paint after a
-    /// change, which for a table of pins' characteristics was most of a slider move.
-    void paint_rich_text(QPainter& painter) const;
-
     bool wraps = false;
-    struct RichDocument {
-        QString text;
-        QFont font;
-        qreal width = -1.0;
-        std::unique_ptr<QTextDocument> document;
-    };
-    mutable RichDocument rich;
     // Kept across paints and size queries; what a paint no longer uses goes at the next.
     mutable TextLayouts layouts;
     mutable std::vector<Broken> broken;

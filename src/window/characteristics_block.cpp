@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/characteristics_block.h"
 
+#include "window/cell_table_label.h"
 #include "window/fonts.h"
 #include "window/wrap_to_pane.h"
 
 #include <QFontMetricsF>
-#include <QLabel>
 #include <QWidget>
 
 namespace quorvane {
 
 // Zooming changes the label's font: as many columns fit as its characters allow then.
-CharacteristicsBlock::CharacteristicsBlock(QLabel* label, QWidget* pane) : FollowsPane(label, pane), label(label) {}
+CharacteristicsBlock::CharacteristicsBlock(CellTableLabel* label, QWidget* pane) : FollowsPane(label, pane), label(label) {}
 
 void CharacteristicsBlock::show_rows(std::vector<CharacteristicRow> shown)
 {
@@ -52,17 +52,13 @@ void CharacteristicsBlock::fit_font()
 
 void CharacteristicsBlock::fit()
 {
-    QString text;
     if (table_columns.empty()) {
-        text = characteristics_text(rows, columns());
-    } else {
-        const CharacteristicsTable table = characteristics_table(table_columns, columns());
-        text = table.rich;
-        label->setAccessibleDescription(table.plain);
+        label->show_text(characteristics_text(rows, columns()));
+        return;
     }
-    if (text != label->text()) {
-        label->setText(text);
-    }
+    CharacteristicsTable table = characteristics_table(table_columns, columns());
+    label->setAccessibleDescription(table.plain);
+    label->show_tables(table.heading, std::move(table.tables));
 }
 
 qsizetype CharacteristicsBlock::columns() const

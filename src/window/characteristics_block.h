@@ -4,10 +4,11 @@
 #include "lesson/characteristics.h"
 #include "window/follows_pane.h"
 
-class QLabel;
 class QWidget;
 
 namespace quorvane {
+
+class CellTableLabel;
 
 /// The characteristics under the information text. Without pins: one aligned line per row
 /// while the pane is wide enough, and a row too long for it on two lines, its value under its
@@ -19,7 +20,7 @@ namespace quorvane {
 class CharacteristicsBlock : public FollowsPane {
 public:
     /// Shows in `label`, which sits in `pane`, and follows `pane`'s width and `label`'s font.
-    CharacteristicsBlock(QLabel* label, QWidget* pane);
+    CharacteristicsBlock(CellTableLabel* label, QWidget* pane);
 
     void show_rows(std::vector<CharacteristicRow> rows);
     void show_table(std::vector<CharacteristicColumn> columns);
@@ -33,7 +34,7 @@ private:
     void fit_font();
     [[nodiscard]] qsizetype columns() const;
 
-    QLabel* label;
+    CellTableLabel* label;
     std::vector<CharacteristicRow> rows;
     std::vector<CharacteristicColumn> table_columns;  // with pins; empty without
 };

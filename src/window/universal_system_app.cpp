@@ -5,6 +5,7 @@
 
 #include "io/scenario.h"
 #include "window/cached_text_label.h"
+#include "window/cell_table_label.h"
 #include "window/characteristics_block.h"
 #include "window/wrap_to_pane.h"
 #include "plot/plot_canvas.h"
@@ -170,13 +171,14 @@ QWidget* UniversalSystemApp::build_controls()
     const CurveButtons buttons = make_curve_buttons(curve_commands, curves_box);
     curves_column->addWidget(buttons.row);
     focus_tail.insert(focus_tail.begin(), {buttons.pin, buttons.clear});
-    characteristics_display = new CachedTextLabel(curves_box);
-    characteristics_display->setFont(monospace_font(12));
-    characteristics_display->setAccessibleName(QStringLiteral("Characteristics"));
-    characteristics_display->hide();
+    auto* characteristics = new CellTableLabel(curves_box);
+    characteristics->setFont(monospace_font(12));
+    characteristics->setAccessibleName(QStringLiteral("Characteristics"));
+    characteristics->hide();
     curves_column->addSpacing(pane_margin);
-    curves_column->addWidget(characteristics_display, 0, Qt::AlignLeft);
-    characteristics_block = new CharacteristicsBlock(characteristics_display, curves_box);
+    curves_column->addWidget(characteristics, 0, Qt::AlignLeft);
+    characteristics_display = characteristics;
+    characteristics_block = new CharacteristicsBlock(characteristics, curves_box);
     layout->addWidget(curves_box);
     layout->addStretch(1);
     return controls_container;
