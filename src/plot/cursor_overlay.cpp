@@ -210,11 +210,6 @@ void CursorOverlay::refresh_readout()
 
 void CursorOverlay::lay_out_readout(const QFont& font, double wrap, bool brief)
 {
-    // A new curve under the cursor changes a value or two; the other rows keep their layout.
-    std::vector<Row> before;
-    if (font == readout_font) {
-        before = std::move(rows);
-    }
     readout_font = font;
     const QFontMetricsF metrics(font);
     line_height = std::ceil(metrics.height());
@@ -224,14 +219,7 @@ void CursorOverlay::lay_out_readout(const QFont& font, double wrap, bool brief)
     double width = 0.0;
     const auto add_row = [&](const QString& text, const QColor& swatch, double indent) {
         Row& row = rows.emplace_back();
-        const auto kept = std::find_if(before.begin(), before.end(), [&text](const Row& r) { return r.text.text() == text; });
-        if (kept != before.end()) {
-            row.text = kept->text;
-        } else {
-            row.text = QStaticText(text);
-            row.text.setTextFormat(Qt::PlainText);
-            row.text.prepare(QTransform(), font);
-        }
+        row.text = prepared_text(text, font);
         row.swatch = swatch;
         row.indent = indent;
         width = std::max(width, indent + row.text.size().width());
@@ -265,8 +253,26 @@ void CursorOverlay::lay_out_readout(const QFont& font, double wrap, bool brief)
     places_kept.reset();
 }
 
+const QStaticText& CursorOverlay::prepared_text(const QString& text, const QFont& font)
+{
+    for (Prepared& kept : prepared) {
+        if (kept.text == text && kept.font == font) {
+            kept.used = layout_round;
+            return kept.prepared;
+        }
+    }
+    Prepared& made = prepared.emplace_back(Prepared{text, font, QStaticText(text), layout_round});
+    made.prepared.setTextFormat(Qt::PlainText);
+    made.prepared.prepare(QTransform(), font);
+    return made.prepared;
+}
+
 void CursorOverlay::lay_out_readout()
 {
+    // A new curve under the cursor changes a value or two; the other texts keep their layout
+    // from the last fitting or the one before.
+    ++layout_round;
+    std::erase_if(prepared, [this](const Prepared& kept) { return kept.used + 2 < layout_round; });
     QFont font = mParentPlot->font();
     lay_out_readout(font);
     const ReadoutRoom* room = lines.empty() ? nullptr : this->room();

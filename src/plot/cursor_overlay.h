@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <qcustomplot.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -173,6 +174,17 @@ private:
         double indent = 0.0;  // from the box's padding
     };
     std::vector<Row> rows;
+    /// The rows' texts as prepared lately, in whatever font and form was tried: fitting the
+    /// readout lays it out in several sizes and forms on every move, mostly of the same texts.
+    struct Prepared {
+        QString text;
+        QFont font;
+        QStaticText prepared;
+        std::uint64_t used = 0;
+    };
+    std::vector<Prepared> prepared;
+    std::uint64_t layout_round = 0;
+    [[nodiscard]] const QStaticText& prepared_text(const QString& text, const QFont& font);
     QFont readout_font;
     QSizeF readout_size;
     double line_height = 0.0;

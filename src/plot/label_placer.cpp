@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/label_placer.h"
 
+#include "plot/edges.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,23 +15,6 @@ namespace {
 
 // Between two labels, and between a label and the canvas edge.
 constexpr double gap = 2.0;
-
-// A rectangle's edges in order, to check it against thousands of others a redraw as
-// QRectF::intersects does: an empty rectangle meets nothing, touching edges do not meet.
-struct Edges {
-    double left, right, top, bottom;
-    explicit Edges(const QRectF& r)
-        : left(std::min(r.left(), r.right())), right(std::max(r.left(), r.right())),
-          top(std::min(r.top(), r.bottom())), bottom(std::max(r.top(), r.bottom()))
-    {
-    }
-    [[nodiscard]] bool meets(const QRectF& other) const { return meets(Edges(other)); }
-    [[nodiscard]] bool meets(const Edges& o) const
-    {
-        return left != right && top != bottom && o.left != o.right && o.top != o.bottom && left < o.right &&
-               o.left < right && top < o.bottom && o.top < bottom;
-    }
-};
 
 bool clear_of(const QRectF& rect, const std::vector<QRectF>& taken)
 {

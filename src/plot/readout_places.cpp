@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plot/readout_places.h"
 
+#include "plot/edges.h"
 #include "plot/label_placer.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <tuple>
 
@@ -43,7 +45,7 @@ bool holds(const ReadoutRoom& room, const QRectF& place, double inset)
 {
     return room.box.adjusted(inset, inset, -inset, -inset).contains(place) &&
            (room.legend.isEmpty() ||
-            !place.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap).intersects(room.legend));
+            !Edges(place.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap)).meets(room.legend));
 }
 
 constexpr std::array<Qt::Alignment::Int, 4> readout_corner_order{
@@ -83,7 +85,7 @@ std::vector<double> free_offsets(double from, double to)
 bool near_legend(const ReadoutRoom& room, const QRectF& place)
 {
     return !room.legend.isEmpty() &&
-           place.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap).intersects(room.legend);
+           Edges(place.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap)).meets(room.legend);
 }
 
 }  // namespace
@@ -97,7 +99,8 @@ std::vector<QRectF> marks_of(const ReadoutRoom& room)
 
 bool covers_text(const ReadoutRoom& room, const QRectF& place)
 {
-    return std::any_of(room.texts.begin(), room.texts.end(), [&place](const QRectF& text) { return text.intersects(place); });
+    const Edges edges(place);
+    return std::any_of(room.texts.begin(), room.texts.end(), [&edges](const QRectF& text) { return edges.meets(text); });
 }
 
 bool clear_corner(const ReadoutRoom& room, QSizeF size, double inset)
@@ -111,7 +114,7 @@ bool clear_corner(const ReadoutRoom& room, QSizeF size, double inset)
 bool clean_place_exists(const ReadoutRoom& room, QSizeF size, double inset, const QRectF& ring)
 {
     const auto clean = [&room, &ring](const QRectF& place) {
-        return !covers_text(room, place) && (ring.isEmpty() || !place.intersects(ring));
+        return !covers_text(room, place) && (ring.isEmpty() || !Edges(place).meets(ring));
     };
     const std::vector<QRectF> corners = readout_corners(room, size, inset);
     if (std::any_of(corners.begin(), corners.end(),
@@ -149,14 +152,15 @@ std::vector<QRectF> readout_corners(const ReadoutRoom& room, QSizeF size, double
             continue;
         }
         Place place{rect};
-        const auto covered = [&rect](const std::vector<QRectF>& texts) {
+        const Edges edges(rect);
+        const auto covered = [&edges](const std::vector<QRectF>& texts) {
             return std::size_t(
-                std::count_if(texts.begin(), texts.end(), [&rect](const QRectF& text) { return rect.intersects(text); }));
+                std::count_if(texts.begin(), texts.end(), [&edges](const QRectF& text) { return edges.meets(text); }));
         };
         place.boxed = covered(room.boxed);
         place.texts = covered(room.texts);
-        place.points = std::size_t(std::count_if(room.ink.begin(), room.ink.end(),
-                                                  [&rect](const QPointF& p) { return rect.contains(p); }));
+        place.points = std::size_t(
+            std::count_if(room.ink.begin(), room.ink.end(), [&edges](const QPointF& p) { return edges.holds(p); }));
         places.push_back(place);
     }
     std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
@@ -171,9 +175,9 @@ std::vector<QRectF> readout_corners(const ReadoutRoom& room, QSizeF size, double
 
 bool covers_marks(const ReadoutRoom& room, const QRectF& place)
 {
-    const QRectF near = place.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap);
-    return (!room.title.isEmpty() && near.intersects(room.title)) ||
-           std::any_of(room.boxed.begin(), room.boxed.end(), [&near](const QRectF& b) { return near.intersects(b); });
+    const Edges near(place.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap));
+    return (!room.title.isEmpty() && near.meets(room.title)) ||
+           std::any_of(room.boxed.begin(), room.boxed.end(), [&near](const QRectF& b) { return near.meets(b); });
 }
 
 std::vector<QRectF> readout_free_places(const ReadoutRoom& room, QSizeF size, double inset, std::size_t count)
@@ -189,8 +193,9 @@ std::vector<QRectF> readout_free_places(const ReadoutRoom& room, QSizeF size, do
     const int rows = int(std::ceil(region.height() / step));
     std::vector<int> sums(std::size_t(columns + 1) * std::size_t(rows + 1), 0);
     const auto at = [columns](int row, int column) { return std::size_t(row) * std::size_t(columns + 1) + std::size_t(column); };
+    const Edges region_edges(region);
     for (const QPointF& p : room.ink) {
-        if (region.contains(p)) {
+        if (region_edges.holds(p)) {
             const int column = std::min(columns - 1, int((p.x() - region.left()) / step));
             const int row = std::min(rows - 1, int((p.y() - region.top()) / step));
             ++sums[at(row + 1, column + 1)];
@@ -225,28 +230,34 @@ std::vector<QRectF> readout_free_places(const ReadoutRoom& room, QSizeF size, do
                 continue;
             }
             Place place{rect};
+            const Edges edges(rect);
             place.texts = std::size_t(std::count_if(room.texts.begin(), room.texts.end(),
-                                                    [&rect](const QRectF& text) { return rect.intersects(text); }));
+                                                    [&edges](const QRectF& text) { return edges.meets(text); }));
             place.points = points_in(rect);
             place.distance = std::min((rect.topLeft() - upper_left).manhattanLength(),
                                       (rect.topRight() - upper_right).manhattanLength());
             places.push_back(place);
         }
     }
-    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-        return std::tie(a.texts, a.points, a.distance) < std::tie(b.texts, b.points, b.distance);
-    });
+    // Only the best few are wanted: taken from a heap in order instead of sorting them all,
+    // ties to the place found first as a stable sort gives them.
+    std::vector<std::size_t> order(places.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    const auto after = [&places](std::size_t a, std::size_t b) {
+        return std::tie(places[a].texts, places[a].points, places[a].distance, a) >
+               std::tie(places[b].texts, places[b].points, places[b].distance, b);
+    };
+    std::make_heap(order.begin(), order.end(), after);
     // A few apart from one another, so that one of them is off the cursor's ring.
     constexpr double apart = 16.0;
     std::vector<QRectF> rects;
-    for (const Place& place : places) {
-        if (rects.size() >= count) {
-            break;
-        }
+    for (auto end = order.end(); end != order.begin() && rects.size() < count; --end) {
+        std::pop_heap(order.begin(), end, after);
+        const QRectF& place = places[*(end - 1)].rect;
         if (std::none_of(rects.begin(), rects.end(), [&place](const QRectF& r) {
-                return std::abs(r.left() - place.rect.left()) < apart && std::abs(r.top() - place.rect.top()) < apart;
+                return std::abs(r.left() - place.left()) < apart && std::abs(r.top() - place.top()) < apart;
             })) {
-            rects.push_back(place.rect);
+            rects.push_back(place);
         }
     }
     return rects;
