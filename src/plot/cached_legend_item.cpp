@@ -18,21 +18,26 @@ CachedLegendItem::Look CachedLegendItem::current_look(double pixel_ratio) const
 // As a graph's entry: the icon, the padding, then the text, as tall as the taller of the two.
 QSize CachedLegendItem::content_size(const Look& look) const
 {
-    if (size.isValid() && look.font == measured.font && look.icon_size == measured.icon_size &&
-        look.icon_text_padding == measured.icon_text_padding) {
-        return size;
+    for (const Measured& m : measured) {
+        if (m.icon_size == look.icon_size && m.icon_text_padding == look.icon_text_padding && m.font == look.font) {
+            return m.size;
+        }
+    }
+    constexpr std::size_t sizes_kept = 16;
+    if (measured.size() >= sizes_kept) {
+        measured.erase(measured.begin());
     }
     const QRect text = QFontMetrics(look.font).boundingRect(0, 0, 0, look.icon_size.height(), Qt::TextDontClip, label);
-    measured = look;
-    size = QSize(look.icon_size.width() + look.icon_text_padding + text.width(),
-                 std::max(text.height(), look.icon_size.height()));
+    const QSize size(look.icon_size.width() + look.icon_text_padding + text.width(),
+                     std::max(text.height(), look.icon_size.height()));
+    measured.push_back({look.font, look.icon_size, look.icon_text_padding, size});
     return size;
 }
 
 QSize CachedLegendItem::minimumOuterSizeHint() const
 {
-    const QSize content = content_size(current_look(measured.pixel_ratio));
-    return content.grownBy(mMargins);
+    // The pixel ratio leaves the size alone.
+    return content_size(current_look(1.0)).grownBy(mMargins);
 }
 
 void CachedLegendItem::draw_content(QCPPainter* painter, const Look& look, QPoint origin) const

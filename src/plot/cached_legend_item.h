@@ -3,6 +3,8 @@
 
 #include <qcustomplot.h>
 
+#include <vector>
+
 namespace quorvane {
 
 /// A legend entry for a line: the line across the icon and the text beside it, laid out as
@@ -36,8 +38,15 @@ private:
 
     QString label;
     QPen line_pen;
-    mutable Look measured;  // what `size` was measured for
-    mutable QSize size;
+    // The sizes measured lately, by what decides them: fitting the legend tries a few sizes
+    // of font on every replot.
+    struct Measured {
+        QFont font;
+        QSize icon_size;
+        int icon_text_padding = 0;
+        QSize size;
+    };
+    mutable std::vector<Measured> measured;
     Look cached;
     QImage picture;
 };
