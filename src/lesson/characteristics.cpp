@@ -281,6 +281,10 @@ namespace {
 // `text` in lines of at most `width` characters, broken at spaces (a longer word stays whole).
 QStringList broken_at_spaces(const QString& text, qsizetype width)
 {
+    // Nothing to break (a leading space would go in the loop below).
+    if (text.size() <= width && !text.startsWith(u' ')) {
+        return {text};
+    }
     QStringList lines;
     QString line;
     // A unit or a figure in brackets stays with what it follows: «(2 %)», «3.912 s».
@@ -334,17 +338,22 @@ CharacteristicsTable characteristics_table(const std::vector<CharacteristicColum
     for (const CharacteristicRow& row : first) {
         caption_width = std::max(caption_width, row.caption.size());
     }
+    // Each curve's values as printed, a row it lacks empty.
+    std::vector<std::vector<QString>> values;
     std::vector<qsizetype> widths;
     for (const CharacteristicColumn& column : columns) {
+        std::vector<QString>& printed = values.emplace_back(first.size());
         qsizetype widest = column.heading.size();
-        for (const CharacteristicRow& row : column.rows) {
-            widest = std::max(widest, formatted_value(row).size());
+        for (std::size_t r = 0; r < column.rows.size(); ++r) {
+            QString value = formatted_value(column.rows[r]);
+            widest = std::max(widest, value.size());
+            if (r < printed.size()) {
+                printed[r] = std::move(value);
+            }
         }
         widths.push_back(widest);
     }
-    const auto value_at = [&columns](std::size_t c, std::size_t r) {
-        return r < columns[c].rows.size() ? formatted_value(columns[c].rows[r]) : QString();
-    };
+    const auto value_at = [&values](std::size_t c, std::size_t r) -> const QString& { return values[c][r]; };
     const QColor plain_colour(0, 0, 0);
     // One table per run of columns [begin, end) that fits beside the captions.
     const auto side_by_side = [&](std::size_t begin, std::size_t end) {
