@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <numeric>
 #include <optional>
 #include <tuple>
@@ -82,10 +83,56 @@ std::vector<double> free_offsets(double from, double to)
     return values;
 }
 
-bool near_legend(const ReadoutRoom& room, const QRectF& place)
+// Visits the free places for a box of `size` in `region`, row by row: `visit(place, texts)`
+// gets each place clear of the badges, the title and the legend, with the number of texts it
+// covers, until it returns false. A row checks only what its band meets.
+template <typename Visit>
+void scan_free_places(const ReadoutRoom& room, QSizeF size, const QRectF& region, Visit visit)
 {
-    return !room.legend.isEmpty() &&
-           Edges(place.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap)).meets(room.legend);
+    std::vector<Edges> marks;  // kept `legend_gap` from a place
+    if (!room.title.isEmpty()) {
+        marks.emplace_back(room.title);
+    }
+    for (const QRectF& boxed : room.boxed) {
+        marks.emplace_back(boxed);
+    }
+    if (!room.legend.isEmpty()) {
+        marks.emplace_back(room.legend);
+    }
+    std::vector<Edges> texts;
+    for (const QRectF& text : room.texts) {
+        texts.emplace_back(text);
+    }
+    const std::vector<double> lefts = free_offsets(region.left(), region.right() - size.width());
+    std::vector<Edges> row_marks;
+    std::vector<Edges> row_texts;
+    const auto meets_band = [](const Edges& band, const Edges& other) {
+        return other.top < band.bottom && band.top < other.bottom;
+    };
+    for (const double y : free_offsets(region.top(), region.bottom() - size.height())) {
+        const QRectF first(QPointF(region.left(), y), size);
+        const Edges band(first);
+        const Edges near_band(first.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap));
+        row_marks.clear();
+        std::copy_if(marks.begin(), marks.end(), std::back_inserter(row_marks),
+                     [&](const Edges& mark) { return meets_band(near_band, mark); });
+        row_texts.clear();
+        std::copy_if(texts.begin(), texts.end(), std::back_inserter(row_texts),
+                     [&](const Edges& text) { return meets_band(band, text); });
+        for (const double x : lefts) {
+            const QRectF place(QPointF(x, y), size);
+            const Edges near(place.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap));
+            if (std::any_of(row_marks.begin(), row_marks.end(), [&near](const Edges& mark) { return near.meets(mark); })) {
+                continue;
+            }
+            const Edges edges(place);
+            const auto covered = std::count_if(row_texts.begin(), row_texts.end(),
+                                               [&edges](const Edges& text) { return edges.meets(text); });
+            if (!visit(place, std::size_t(covered))) {
+                return;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -126,15 +173,12 @@ bool clean_place_exists(const ReadoutRoom& room, QSizeF size, double inset, cons
     if (!region) {
         return false;
     }
-    for (const double y : free_offsets(region->top(), region->bottom() - size.height())) {
-        for (const double x : free_offsets(region->left(), region->right() - size.width())) {
-            const QRectF rect(QPointF(x, y), size);
-            if (!covers_marks(room, rect) && !near_legend(room, rect) && clean(rect)) {
-                return true;
-            }
-        }
-    }
-    return false;
+    bool found = false;
+    scan_free_places(room, size, *region, [&](const QRectF& place, std::size_t texts) {
+        found = texts == 0 && (ring.isEmpty() || !Edges(place).meets(ring));
+        return !found;
+    });
+    return found;
 }
 
 std::vector<QRectF> readout_corners(const ReadoutRoom& room, QSizeF size, double inset)
@@ -223,22 +267,12 @@ std::vector<QRectF> readout_free_places(const ReadoutRoom& room, QSizeF size, do
     std::vector<Place> places;
     const QPointF upper_left(room.box.left() + inset, room.box.top() + inset);
     const QPointF upper_right(room.box.right() - inset, room.box.top() + inset);
-    for (const double y : free_offsets(region.top(), region.bottom() - size.height())) {
-        for (const double x : free_offsets(region.left(), region.right() - size.width())) {
-            const QRectF rect(QPointF(x, y), size);
-            if (covers_marks(room, rect) || near_legend(room, rect)) {
-                continue;
-            }
-            Place place{rect};
-            const Edges edges(rect);
-            place.texts = std::size_t(std::count_if(room.texts.begin(), room.texts.end(),
-                                                    [&edges](const QRectF& text) { return edges.meets(text); }));
-            place.points = points_in(rect);
-            place.distance = std::min((rect.topLeft() - upper_left).manhattanLength(),
-                                      (rect.topRight() - upper_right).manhattanLength());
-            places.push_back(place);
-        }
-    }
+    scan_free_places(room, size, region, [&](const QRectF& rect, std::size_t texts) {
+        places.push_back({rect, texts, points_in(rect),
+                          std::min((rect.topLeft() - upper_left).manhattanLength(),
+                                   (rect.topRight() - upper_right).manhattanLength())});
+        return true;
+    });
     // Only the best few are wanted: taken from a heap in order instead of sorting them all,
     // ties to the place found first as a stable sort gives them.
     std::vector<std::size_t> order(places.size());
