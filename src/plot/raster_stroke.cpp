@@ -18,6 +18,7 @@
 #include <agg_scanline_p.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -131,20 +132,21 @@ std::optional<RasterTarget> image_target(QPainter& painter)
     return RasterTarget{image, transform, transform.m11(), clip};
 }
 
-bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int count)
-{
-    const QPen pen = painter.pen();
-    const std::optional<RasterTarget> raster = raster_target(painter);
-    if (!raster || pen.brush().style() != Qt::SolidPattern || pen.isCosmetic() || pen.widthF() <= 0.0 ||
-        !dashes_match(pen, pen.widthF() * raster->scale)) {
-        return false;
-    }
-    const QTransform& transform = raster->transform;
-    const QRect& clip = raster->clip;
-    if (clip.isEmpty() || count < 2) {
-        return true;
-    }
+namespace {
 
+// Whether the painter's pen strokes straight into `raster`.
+bool strokes_on(const QPen& pen, const std::optional<RasterTarget>& raster)
+{
+    return raster && pen.brush().style() == Qt::SolidPattern && !pen.isCosmetic() && pen.widthF() > 0.0 &&
+           dashes_match(pen, pen.widthF() * raster->scale);
+}
+
+// Strokes the polyline through `points` with `pen` into `raster`, `rasterizer` reset first.
+void stroke_into(const RasterTarget& raster, const QPen& pen, double opacity, const QPointF* points, int count,
+                 agg::rasterizer_scanline_aa<>& rasterizer)
+{
+    const QTransform& transform = raster.transform;
+    const QRect& clip = raster.clip;
     agg::path_storage path;
     bool open = false;
     for (int i = 0; i < count; ++i) {
@@ -161,7 +163,7 @@ bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int coun
         }
     }
     const double device_width = pen.widthF() * transform.m11();
-    agg::rasterizer_scanline_aa<> rasterizer;
+    rasterizer.reset();
     rasterizer.clip_box(clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1);
     if (pen.style() == Qt::SolidLine) {
         stroke_outline(path, pen, device_width, rasterizer);
@@ -173,8 +175,42 @@ bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int coun
         }
         stroke_outline(dashes, pen, device_width, rasterizer);
     }
+    fill_coverage(raster, rasterizer, pen.color(), opacity);
+}
 
-    fill_coverage(*raster, rasterizer, pen.color(), painter.opacity());
+}  // namespace
+
+bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int count)
+{
+    const QPen pen = painter.pen();
+    const std::optional<RasterTarget> raster = raster_target(painter);
+    if (!strokes_on(pen, raster)) {
+        return false;
+    }
+    if (raster->clip.isEmpty() || count < 2) {
+        return true;
+    }
+    agg::rasterizer_scanline_aa<> rasterizer;
+    stroke_into(*raster, pen, painter.opacity(), points, count, rasterizer);
+    return true;
+}
+
+bool stroke_lines_on_image(QPainter& painter, const QLineF* lines, int count)
+{
+    const QPen pen = painter.pen();
+    const std::optional<RasterTarget> raster = raster_target(painter);
+    if (!strokes_on(pen, raster)) {
+        return false;
+    }
+    if (raster->clip.isEmpty()) {
+        return true;
+    }
+    agg::rasterizer_scanline_aa<> rasterizer;
+    const double opacity = painter.opacity();
+    for (int i = 0; i < count; ++i) {
+        const std::array<QPointF, 2> ends{lines[i].p1(), lines[i].p2()};
+        stroke_into(*raster, pen, opacity, ends.data(), 2, rasterizer);
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QPen>
+#include <QLineF>
 #include <QPointF>
 #include <QRect>
 #include <QTransform>
@@ -24,6 +25,11 @@ namespace quorvane {
 /// Short lines come here too: QPainter hands the spans of any tall fill to a pool of threads
 /// and waits for them, which costs more than the whole fill on a busy machine.
 [[nodiscard]] bool stroke_polyline_on_image(QPainter& painter, const QPointF* points, int count);
+
+/// Strokes each of `count` lines in turn, each as stroke_polyline_on_image() strokes it, with
+/// one look for the image behind the painter: a map's crosses are many short strokes, where
+/// that look and the rasteriser's set-up cost more than the pixels.
+[[nodiscard]] bool stroke_lines_on_image(QPainter& painter, const QLineF* lines, int count);
 
 /// Fills and outlines `rect` (corners rounded by `radius`, 0 for square ones) with the
 /// painter's brush and pen, as QPainter::drawRoundedRect does, straight into the image behind

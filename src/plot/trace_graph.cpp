@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace quorvane {
 
@@ -272,12 +273,15 @@ void TraceGraph::drawScatterPlot(QCPPainter* painter, const QVector<QPointF>& sc
     style.applyTo(painter, mPen);
     // As QCPScatterStyle draws a cross: two diagonals through the point, `size` wide.
     const double w = style.size() / 2.0;
+    std::vector<QLineF> strokes;
+    strokes.reserve(std::size_t(2 * scatters.size()));
     for (const QPointF& at : scatters) {
-        for (const std::array<QPointF, 2> stroke : {std::array<QPointF, 2>{at + QPointF(-w, -w), at + QPointF(w, w)},
-                                                    std::array<QPointF, 2>{at + QPointF(-w, w), at + QPointF(w, -w)}}) {
-            if (!stroke_polyline_on_image(*painter, stroke.data(), 2)) {
-                painter->drawLine(QLineF(stroke[0], stroke[1]));
-            }
+        strokes.emplace_back(at + QPointF(-w, -w), at + QPointF(w, w));
+        strokes.emplace_back(at + QPointF(-w, w), at + QPointF(w, -w));
+    }
+    if (!stroke_lines_on_image(*painter, strokes.data(), int(strokes.size()))) {
+        for (const QLineF& stroke : strokes) {
+            painter->drawLine(stroke);
         }
     }
 }
