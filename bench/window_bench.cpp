@@ -173,6 +173,20 @@ void startup_shown(benchmark::State& state)
 // `everything` is all of them at once: pins, characteristics, the cursor and the pole map.
 enum class Extras { none, six_pins, characteristics, cursor, pole_map, everything };
 
+// Six pins spread over the range of the mode's parameter slider, as a class comparing six
+// settings would.
+void pin_six(UniversalSystemApp& app, const BenchedMode& benched)
+{
+    const QString key = QString::fromLatin1(benched.moved_slider);
+    const DoubleSlider* slider = app.slider_registry().at(key);
+    const double lowest = slider->minimum_value();
+    const double span = slider->maximum_value() - lowest;
+    for (int pin = 0; pin < 6; ++pin) {
+        app.set_slider_value(key, lowest + span * (pin + 0.5) / 6.0);
+        app.pin_current_curve();
+    }
+}
+
 // One movement of the mode's parameter slider to a value not used before, a step of a drag
 // (or, with `jumps`, anywhere in its range); it returns once the canvas has rendered (the
 // canvas replots with an immediate repaint). With the cursor, a keyboard data cursor shows
@@ -187,11 +201,7 @@ void slider_move(benchmark::State& state, Window& window, const BenchedMode& ben
     const QString key = QString::fromLatin1(benched.moved_slider);
     const auto with = [extras](Extras extra) { return extras == extra || extras == Extras::everything; };
     if (with(Extras::six_pins)) {
-        // Spread over the slider's range, as a class comparing six settings would.
-        for (int pin = 0; pin < 6; ++pin) {
-            window.app.set_slider_value(key, lowest + span * (pin + 0.5) / 6.0);
-            window.app.pin_current_curve();
-        }
+        pin_six(window.app, benched);
     }
     window.app.set_characteristics_shown(with(Extras::characteristics));
     if (with(Extras::pole_map)) {
@@ -257,11 +267,16 @@ struct PaintCounter : QObject {
 }
 
 // One move of the data cursor to an x not used before, until the canvas has repainted: the
-// cursor's layer is redrawn alone and the canvas repaints where the cursor was and is.
-void cursor_move(benchmark::State& state, Window& window, const BenchedMode& benched)
+// cursor's layer is redrawn alone and the canvas repaints where the cursor was and is. With
+// `pinned`, six pins give the readout a line each.
+void cursor_move(benchmark::State& state, Window& window, const BenchedMode& benched, bool pinned)
 {
     choose_mode(window.app, benched.mode);
     settle();
+    if (pinned) {
+        pin_six(window.app, benched);
+        settle();
+    }
     PlotCanvas* plot = window.app.plot_canvas();
     const double x_limit = window.app.slider_value(QStringLiteral("t_max"));
     plot->show_cursor_at(0.0);  // the moves go elsewhere: fraction() is never 0
@@ -282,6 +297,8 @@ void cursor_move(benchmark::State& state, Window& window, const BenchedMode& ben
         state.SkipWithError("a cursor move was not painted");
     }
     plot->hide_cursor();
+    window.app.clear_pins();
+    settle();
     state.SetLabel("canvas " + std::to_string(plot->width()) + "x" + std::to_string(plot->height()));
 }
 
@@ -617,9 +634,14 @@ int main(int argc, char** argv)
             }
         }
         for (const BenchedMode& benched : benched_modes) {
-            benchmark::RegisterBenchmark((std::string("cursor_move/") + benched.name).c_str(), cursor_move,
-                                         std::ref(window), benched)
-                ->Unit(benchmark::kMillisecond);
+            for (const bool pinned : {false, true}) {
+                const std::string name = std::string(pinned ? "cursor_move_pinned/" : "cursor_move/") + benched.name;
+                auto* move = benchmark::RegisterBenchmark(name.c_str(), cursor_move, std::ref(window), benched, pinned);
+                move->Unit(benchmark::kMillisecond);
+                if (moves > 0) {
+                    move->Iterations(moves);
+                }
+            }
         }
         for (const BenchedMode& benched : benched_modes) {
             auto* change = benchmark::RegisterBenchmark((std::string("mode_change/") + benched.name).c_str(),
