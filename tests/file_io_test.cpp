@@ -18,7 +18,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
@@ -498,6 +500,23 @@ TEST(MessageSentence, CapitalisesProseButNotFileNames)
     for (const auto& [error, path, sentence] : cases) {
         EXPECT_EQ(message_sentence(QString::fromUtf8(error), QString::fromUtf8(path)), QString::fromUtf8(sentence));
     }
+}
+
+// The Open dialog starts at the file last used where it is still there, else in its folder:
+// never with a name to open that names no file.
+TEST(OpenDialogStart, OffersOnlyAFileThatExists)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved = dir.filePath(QStringLiteral("lesson.json"));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(open_dialog_start(saved), saved);
+    EXPECT_EQ(open_dialog_start(dir.filePath(QStringLiteral("scenario.json"))), QDir(dir.path()).absolutePath());
+    EXPECT_EQ(open_dialog_start(dir.filePath(QStringLiteral("gone/scenario.json"))), QDir::homePath());
+    // A folder under the remembered name is not a file to open.
+    EXPECT_EQ(open_dialog_start(dir.path()), QFileInfo(dir.path()).absolutePath());
 }
 
 // JPEG is a type of its own (.jpg or .jpeg), with a scale; another extension is refused

@@ -58,6 +58,16 @@ void report(UniversalSystemApp& app, const QString& title, const std::optional<Q
 
 }  // namespace
 
+QString open_dialog_start(const QString& remembered)
+{
+    const QFileInfo file(remembered);
+    if (file.isFile()) {
+        return file.absoluteFilePath();
+    }
+    const QFileInfo folder(file.absolutePath());
+    return folder.isDir() ? folder.absoluteFilePath() : QDir::homePath();
+}
+
 void copy_plot(const UniversalSystemApp& app)
 {
     QGuiApplication::clipboard()->setImage(plot_image(*app.plot_canvas(), default_png_scale));
@@ -73,8 +83,8 @@ void install_file_actions(UniversalSystemApp& app)
                QStringLiteral("Load a mode, its values, pins and characteristics from a file"), QStringLiteral("open_scenario")},
         app.file_menu());
     QObject::connect(open, &QAction::triggered, root, [&app, root, places] {
-        const QString path = QFileDialog::getOpenFileName(root, QStringLiteral("Open Scenario"), places->scenario,
-                                                          scenario_filter);
+        const QString path = QFileDialog::getOpenFileName(root, QStringLiteral("Open Scenario"),
+                                                          open_dialog_start(places->scenario), scenario_filter);
         if (!path.isEmpty()) {
             const std::optional<QString> error = open_scenario_file(app, path);
             // Save Scenario suggests the file opened, never one that failed to open.

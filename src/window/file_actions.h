@@ -20,6 +20,11 @@ void copy_plot(const UniversalSystemApp& app);
 /// starts with the file's name (kept as spelt), and a full stop.
 [[nodiscard]] QString message_sentence(const QString& error, const QString& path);
 
+/// Where the Open dialog starts from the path last used, `remembered`: that file where it
+/// still exists, else its folder where that exists, else the home folder. A name suggested for
+/// saving («scenario.json») that was never saved is not offered as a file to open.
+[[nodiscard]] QString open_dialog_start(const QString& remembered);
+
 /// The default PNG scale offered when saving the plot.
 inline constexpr int default_png_scale = 2;
 
