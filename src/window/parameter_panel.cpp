@@ -2,6 +2,7 @@
 #include "window/parameter_panel.h"
 
 #include "window/caption_label.h"
+#include "window/column_layout.h"
 #include "window/double_slider.h"
 #include "window/fonts.h"
 
@@ -10,21 +11,9 @@
 
 namespace quorvane {
 
-namespace {
-
-QVBoxLayout* column(QWidget* widget, int vertical_margin)
-{
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, vertical_margin, 0, vertical_margin);
-    layout->setSpacing(0);
-    return layout;
-}
-
-}  // namespace
-
 ParameterPanel::ParameterPanel(QWidget* parent) : rows(new QWidget(parent))
 {
-    column(rows, 0);
+    column(rows);
 }
 
 void ParameterPanel::clear()
@@ -37,7 +26,7 @@ QVBoxLayout* ParameterPanel::add_row(int vertical_margin)
 {
     auto* row = new QWidget(rows);
     rows->layout()->addWidget(row);
-    return column(row, vertical_margin);
+    return column(row, 0, vertical_margin);
 }
 
 void ParameterPanel::add_heading(const QString& text)

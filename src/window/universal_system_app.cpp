@@ -7,6 +7,7 @@
 #include "window/cached_text_label.h"
 #include "window/cell_table_label.h"
 #include "window/characteristics_block.h"
+#include "window/column_layout.h"
 #include "window/wrap_to_pane.h"
 #include "plot/plot_canvas.h"
 #include "lesson/characteristics.h"
@@ -51,14 +52,6 @@ constexpr int pane_margin = 10;
 
 const QString about_text = QStringLiteral(
     "Quorvane\n\nDeveloped for VARN412\n\nThanks to: Amara, Bastien, Chiara, Dmitri");
-
-QVBoxLayout* column(QWidget* widget, int horizontal_margin = 0, int vertical_margin = 0)
-{
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(horizontal_margin, vertical_margin, horizontal_margin, vertical_margin);
-    layout->setSpacing(0);
-    return layout;
-}
 
 }  // namespace
 
