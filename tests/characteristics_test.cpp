@@ -94,6 +94,32 @@ TEST_F(Characteristics, AnUndampedCurveNeverSettles)
     }
 }
 
+QString peak_time_text(const std::vector<CharacteristicRow>& rows)
+{
+    for (const CharacteristicRow& row : rows) {
+        if (row.key == QLatin1String("peak_time")) return formatted_value(row);
+    }
+    return {};
+}
+
+// Just below critical damping the overshoot is too small for any sample to show: the peak
+// time says so, not that the peak lies past the x range, which it does not.
+TEST_F(Characteristics, APeakTooSmallToShowSaysSo)
+{
+    choose_mode(second_order);
+    struct Case {
+        double zeta;
+        const char* peak_time;
+    };
+    for (const Case c : {Case{0.98, "5.230 s"}, Case{0.99, "none (overshoot too small to show)"},
+                         Case{1.0, "none (no overshoot)"}, Case{0.995, "none (overshoot too small to show)"}}) {
+        app->set_slider_value("zeta", c.zeta);
+        const auto rows = mode_characteristics(second_order, app->slider_values(), app->last_curve());
+        EXPECT_EQ(peak_time_text(rows).toStdString(), c.peak_time) << c.zeta;
+        EXPECT_LT(value_of(rows, "overshoot_percent").value_or(1.0), 0.005) << c.zeta;
+    }
+}
+
 TEST(CharacteristicsText, AlignsTheValuesAndSaysNotReached)
 {
     const std::vector<CharacteristicRow> rows{

@@ -61,6 +61,9 @@ void explain_absent(const QString& mode_name, const SliderValues& values, std::v
                                   row.key == QLatin1String("steady_state");
         if (peak_row && !overshoots(mode_name, values)) {
             row.absent_reason = absent::no_overshoot;
+        } else if (peak_row && !visible_overshoot(values.at("zeta"))) {
+            // Just below critical damping the peak rises less than rounding: no sample shows it.
+            row.absent_reason = absent::overshoot_too_small;
         } else if (settling_row && undamped(mode_name, values)) {
             row.absent_reason = absent::never_settles;
         }

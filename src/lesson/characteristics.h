@@ -32,6 +32,7 @@ struct CharacteristicRow {
 /// Why a value is absent however long the x range.
 namespace absent {
 inline const QString no_overshoot = QStringLiteral("none (no overshoot)");
+inline const QString overshoot_too_small = QStringLiteral("none (overshoot too small to show)");
 inline const QString no_resonance_peak = QStringLiteral("none (no resonance peak for ζ ≥ 0.707)");
 inline const QString never_settles = QStringLiteral("none (undamped: never settles)");
 inline const QString no_lower_half_power = QStringLiteral("none (no lower half-power point for ζ ≥ 0.383)");

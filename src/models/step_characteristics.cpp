@@ -48,6 +48,12 @@ std::optional<double> first_upward_crossing(const Eigen::ArrayXd& t, const Eigen
     return std::nullopt;
 }
 
+bool visible_overshoot(double zeta)
+{
+    zeta = zeta < 1e-6 ? 0.0 : zeta;  // as the response snaps it
+    return zeta < 1.0 && std::exp(-std::numbers::pi * zeta / std::sqrt(1.0 - zeta * zeta)) > overshoot_tolerance;
+}
+
 StepCharacteristics step_characteristics(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y, double K,
                                          std::optional<SecondOrderParameters> second_order)
 {
@@ -73,8 +79,7 @@ StepCharacteristics step_characteristics(const Eigen::ArrayXd& t, const Eigen::A
         const double zeta = second_order->zeta < 1e-6 ? 0.0 : second_order->zeta;  // as the response snaps it
         const double root = std::sqrt(1.0 - zeta * zeta);
         const double first_peak = std::numbers::pi / (second_order->omega_n * root);
-        const bool visible = std::exp(-std::numbers::pi * zeta / root) > overshoot_tolerance;
-        if (visible && first_peak > t[t.size() - 1]) {
+        if (visible_overshoot(zeta) && first_peak > t[t.size() - 1]) {
             result.overshoot_percent.reset();
         }
         end = std::lower_bound(t.data(), t.data() + t.size(), 2.0 * first_peak) - t.data();

@@ -32,6 +32,11 @@ struct SecondOrderParameters {
     double zeta;
 };
 
+/// Whether the overshoot of an underdamped second-order step response, 100 e^(-pi zeta /
+/// sqrt(1 - zeta^2)) %, stands out from rounding (above a relative 1e-9 of K); false from
+/// critical damping on. Below it, step_characteristics() finds no peak.
+[[nodiscard]] bool visible_overshoot(double zeta);
+
 /// Figures of the step response y over the times t (same length, t ascending from 0) that
 /// settles at K > 0. Overshoot counts only when the largest sample exceeds K (1 + 1e-9); the
 /// peak time is that of the first sample within a relative 1e-9 of it. With K <= 0 only
