@@ -4,6 +4,7 @@
 #include "plot/plot_canvas.h"
 #include "lesson/characteristics.h"
 #include "lesson/mode_catalogue.h"
+#include "window/cell_table_label.h"
 
 #include <QAction>
 #include <QLabel>
@@ -185,6 +186,66 @@ TEST(CharacteristicsTable, BreaksIntoTheColumnsThatFit)
         });
         EXPECT_EQ(stacked, c.stacked) << c.width;
         EXPECT_EQ(table.plain, whole.plain) << c.width;
+    }
+}
+
+// However narrow the pane, the tables come in one form, each holding as many curves as the
+// one before, and a long reason breaks within its column instead of widening it.
+TEST(CharacteristicsTable, EveryTableHoldsAsManyCurvesInOneForm)
+{
+    const auto column = [](const char* heading, std::optional<double> peak) {
+        return CharacteristicColumn{QString::fromLatin1(heading), Qt::black,
+                                    {{"rise_time", "Rise time", 0.25, "s", 3},
+                                     {"peak_time", "Peak time", peak, "s", 3, QStringLiteral("none (no overshoot)")}}};
+    };
+    const std::vector<CharacteristicColumn> columns{column("Live", 1.25), column("Pin 1", std::nullopt),
+                                                    column("Pin 2", 0.5), column("Pin 3", 0.75), column("Pin 4", 1.0)};
+    for (const qsizetype width : {200, 60, 40, 30, 22, 12}) {
+        const CharacteristicsTable table = characteristics_table(columns, width, 2);
+        ASSERT_FALSE(table.tables.empty());
+        const std::size_t cells = table.tables.front().front().size();
+        for (std::size_t t = 0; t < table.tables.size(); ++t) {
+            for (const std::vector<TableCell>& row : table.tables[t]) {
+                if (t + 1 < table.tables.size()) {
+                    EXPECT_EQ(row.size(), cells) << width;
+                } else {
+                    EXPECT_LE(row.size(), cells) << width;
+                }
+                for (std::size_t c = 1; cells > 1 && c < row.size(); ++c) {
+                    EXPECT_LE(row[c].text.size(), QStringLiteral("0.750 s").size() + 3) << width;
+                }
+            }
+        }
+    }
+}
+
+// The pins' headings name what sets the curves apart and stay while the live curve moves.
+TEST_F(Characteristics, PinHeadingsStayWhileTheLiveCurveMoves)
+{
+    choose_mode(second_order);
+    for (const double zeta : {0.1, 0.4}) {
+        app->set_slider_value("zeta", zeta);
+        app->pin_current_curve();
+    }
+    app->set_characteristics_shown(true);
+    const auto headings = [this] {
+        QStringList found;
+        // The heading rows: those before the first caption.
+        for (const TableRows& rows : dynamic_cast<const CellTableLabel&>(*app->characteristics_label()).shown_tables()) {
+            for (std::size_t r = 0; r < rows.size() && rows[r].front().text.isEmpty(); ++r) {
+                for (const TableCell& cell : rows[r]) {
+                    found << cell.text;
+                }
+            }
+        }
+        return found.join(u'|');
+    };
+    app->set_slider_value("zeta", 0.2);
+    const QString first = headings();
+    EXPECT_TRUE(first.contains(QStringLiteral("(ζ=0.10)"))) << first.toStdString();
+    for (const double zeta : {0.4, 0.7, 0.1}) {
+        app->set_slider_value("zeta", zeta);
+        EXPECT_EQ(headings().toStdString(), first.toStdString()) << zeta;
     }
 }
 

@@ -330,7 +330,8 @@ QString characteristics_text(const std::vector<CharacteristicRow>& rows, qsizety
     return text;
 }
 
-CharacteristicsTable characteristics_table(const std::vector<CharacteristicColumn>& columns, qsizetype width)
+CharacteristicsTable characteristics_table(const std::vector<CharacteristicColumn>& columns, qsizetype width,
+                                           qsizetype cell_room)
 {
     CharacteristicsTable table{QStringLiteral("Characteristics:"), QStringLiteral("Characteristics:"), {}};
     if (columns.empty()) {
@@ -341,15 +342,34 @@ CharacteristicsTable characteristics_table(const std::vector<CharacteristicColum
     for (const CharacteristicRow& row : first) {
         caption_width = std::max(caption_width, row.caption.size());
     }
-    // Each curve's values as printed, a row it lacks empty.
+    // Each curve's values as printed, a row it lacks empty; the widest of each column for the
+    // plain form, and the widest heading and figure of all.
     std::vector<std::vector<QString>> values;
     std::vector<qsizetype> widths;
+    qsizetype widest_heading = 0;
+    qsizetype widest_figure = 0;
+    // The longest piece that cannot break, of a heading or of a reason for a missing figure.
+    qsizetype widest_piece = 0;
+    const auto longest_piece = [](const QString& text) {
+        qsizetype longest = 0;
+        for (const QString& piece : broken_at_spaces(text, 0)) {
+            longest = std::max(longest, piece.size());
+        }
+        return longest;
+    };
     for (const CharacteristicColumn& column : columns) {
         std::vector<QString>& printed = values.emplace_back(first.size());
         qsizetype widest = column.heading.size();
+        widest_heading = std::max(widest_heading, column.heading.size());
+        widest_piece = std::max(widest_piece, longest_piece(column.heading));
         for (std::size_t r = 0; r < column.rows.size(); ++r) {
             QString value = formatted_value(column.rows[r]);
             widest = std::max(widest, value.size());
+            if (column.rows[r].value) {
+                widest_figure = std::max(widest_figure, value.size());
+            } else {
+                widest_piece = std::max(widest_piece, longest_piece(value));
+            }
             if (r < printed.size()) {
                 printed[r] = std::move(value);
             }
@@ -358,25 +378,53 @@ CharacteristicsTable characteristics_table(const std::vector<CharacteristicColum
     }
     const auto value_at = [&values](std::size_t c, std::size_t r) -> const QString& { return values[c][r]; };
     const QColor plain_colour(0, 0, 0);
-    // One table per run of columns [begin, end) that fits beside the captions.
-    const auto side_by_side = [&](std::size_t begin, std::size_t end) {
-        TableRows rows(first.size() + 1);
-        rows[0].push_back({QString(), plain_colour});
-        for (std::size_t c = begin; c < end; ++c) {
-            rows[0].push_back({columns[c].heading, columns[c].colour});
+    // Every curve's column is equally wide, so that each table holds as many curves and keeps
+    // them while a value changes: as wide as the widest heading and figure, or, where that
+    // puts more curves side by side, as the widest figure, the headings broken to it. A reason
+    // for a missing figure («none (no overshoot)») breaks to the column too.
+    const qsizetype beside = width - caption_width - cell_room;
+    const auto curves_beside = [&](qsizetype column_width) {
+        return beside >= column_width + cell_room ? beside / (column_width + cell_room) : qsizetype(0);
+    };
+    const qsizetype whole_width = std::max(widest_heading, widest_figure);
+    const qsizetype narrow_width = std::min(whole_width, std::max(widest_figure, widest_piece));
+    const qsizetype column_width =
+        curves_beside(narrow_width) > curves_beside(whole_width) ? narrow_width : whole_width;
+    const auto broken = [column_width](const QString& text) { return broken_at_spaces(text, column_width); };
+    // Rows of cells, one per line of the tallest cell: the caption in the first row only.
+    const auto add_rows = [&](TableRows& rows, const QString& caption, const std::vector<QStringList>& cells,
+                              std::size_t begin) {
+        qsizetype lines = 1;
+        for (const QStringList& cell : cells) {
+            lines = std::max(lines, cell.size());
         }
-        for (std::size_t r = 0; r < first.size(); ++r) {
-            rows[r + 1].push_back({first[r].caption, plain_colour});
-            for (std::size_t c = begin; c < end; ++c) {
-                rows[r + 1].push_back({value_at(c, r), columns[c].colour});
+        for (qsizetype line = 0; line < lines; ++line) {
+            std::vector<TableCell>& row = rows.emplace_back();
+            row.push_back({line == 0 ? caption : QString(), plain_colour});
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                row.push_back({line < cells[c].size() ? cells[c][line] : QString(), columns[begin + c].colour});
             }
+        }
+    };
+    // One table per run of columns [begin, end) beside the captions.
+    const auto side_by_side = [&](std::size_t begin, std::size_t end) {
+        TableRows rows;
+        std::vector<QStringList> cells;
+        for (std::size_t c = begin; c < end; ++c) {
+            cells.push_back(broken(columns[c].heading));
+        }
+        add_rows(rows, QString(), cells, begin);
+        for (std::size_t r = 0; r < first.size(); ++r) {
+            cells.clear();
+            for (std::size_t c = begin; c < end; ++c) {
+                cells.push_back(broken(value_at(c, r)));
+            }
+            add_rows(rows, first[r].caption, cells, begin);
         }
         return rows;
     };
-    // Each cell costs its padding and spacing too: about three characters.
-    constexpr qsizetype cell_room = 3;
-    // A curve too wide to sit beside the captions: its heading, broken at spaces where it is
-    // wider than the block, then each value indented under its caption.
+    // Curves too wide to sit beside the captions: each its heading, broken at spaces where it
+    // is wider than the block, then each value indented under its caption.
     const auto stacked = [&](std::size_t c) {
         TableRows rows;
         for (const QString& line : broken_at_spaces(columns[c].heading, width - cell_room)) {
@@ -392,18 +440,13 @@ CharacteristicsTable characteristics_table(const std::vector<CharacteristicColum
         }
         return rows;
     };
+    const auto per_table = std::size_t(curves_beside(column_width));
     for (std::size_t begin = 0; begin < columns.size();) {
-        std::size_t end = begin + 1;
-        qsizetype used = caption_width + cell_room + widths[begin] + cell_room;
-        if (used > width) {
-            table.tables.push_back(stacked(begin));
-            begin = end;
+        if (per_table == 0) {
+            table.tables.push_back(stacked(begin++));
             continue;
         }
-        while (end < columns.size() && used + widths[end] + cell_room <= width) {
-            used += widths[end] + cell_room;
-            ++end;
-        }
+        const std::size_t end = std::min(columns.size(), begin + per_table);
         table.tables.push_back(side_by_side(begin, end));
         begin = end;
     }

@@ -90,11 +90,13 @@ struct CharacteristicsTable {
     std::vector<TableRows> tables;
 };
 /// The table breaks into tables of as many columns as fit in `width` characters (the
-/// captions and at least one curve each); a value is never broken inside. A curve too wide to
-/// sit beside the captions gets a table of one column: its heading, then each caption with its
-/// value indented under it.
+/// captions and at least one curve each), every cell taking `cell_room` more for its padding;
+/// every curve's column is as wide, and a figure is never broken inside. Where no curve fits
+/// beside the captions, each gets a table of one column: its heading, then each caption with
+/// its value indented under it.
 [[nodiscard]] CharacteristicsTable characteristics_table(const std::vector<CharacteristicColumn>& columns,
-                                                         qsizetype width = std::numeric_limits<qsizetype>::max());
+                                                         qsizetype width = std::numeric_limits<qsizetype>::max(),
+                                                         qsizetype cell_room = 3);
 
 /// Adds the plot's marks of the characteristics to `overlay`: a small marker and a short label
 /// each, none in the legend. The first-order time constant keeps its 1τ marker and the

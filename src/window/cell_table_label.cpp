@@ -17,6 +17,7 @@ namespace {
 // spacing around every cell.
 constexpr double cell_padding = 12.0;
 constexpr double cell_spacing = 2.0;
+static_assert(cell_padding + cell_spacing == CellTableLabel::cell_gap);
 
 // The tables as aligned plain text: each column as wide as its widest cell, two spaces apart.
 QString plain_form(const QString& heading, const std::vector<TableRows>& tables)

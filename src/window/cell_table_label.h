@@ -19,6 +19,9 @@ class CellTableLabel : public CachedTextLabel {
 public:
     explicit CellTableLabel(QWidget* parent = nullptr) : CachedTextLabel(parent) {}
 
+    /// The pixels between one column's widest text and the next column.
+    static constexpr double cell_gap = 14.0;
+
     /// Shows `heading` over `tables`, replacing its text.
     void show_tables(const QString& heading, std::vector<TableRows> tables);
     /// Shows a text again, as setText() does.

@@ -8,6 +8,8 @@
 #include <QFontMetricsF>
 #include <QWidget>
 
+#include <cmath>
+
 namespace quorvane {
 
 // Zooming changes the label's font: as many columns fit as its characters allow then.
@@ -56,9 +58,17 @@ void CharacteristicsBlock::fit()
         label->show_text(characteristics_text(rows, columns()));
         return;
     }
-    CharacteristicsTable table = characteristics_table(table_columns, columns());
+    CharacteristicsTable table = characteristics_table(table_columns, columns(), cell_room());
     label->setAccessibleDescription(table.plain);
     label->show_tables(table.heading, std::move(table.tables));
+}
+
+qsizetype CharacteristicsBlock::cell_room() const
+{
+    const qreal character = QFontMetricsF(label->font()).horizontalAdvance(QLatin1Char('0'));
+    // Each column's width is its widest text rounded up to a pixel, and each table starts a
+    // spacing in from the block's edge: three pixels more than the gap itself.
+    return character > 0 ? qsizetype(std::ceil((CellTableLabel::cell_gap + 3.0) / character)) : 3;
 }
 
 qsizetype CharacteristicsBlock::columns() const

@@ -33,6 +33,8 @@ private:
     /// The zoom's font, or a smaller one where the pane is too narrow for the heading.
     void fit_font();
     [[nodiscard]] qsizetype columns() const;
+    /// The characters a table cell's padding and spacing take in the label's font.
+    [[nodiscard]] qsizetype cell_room() const;
 
     CellTableLabel* label;
     std::vector<CharacteristicRow> rows;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/pin_columns.h"
 
+#include "lesson/brief_labels.h"
+
 #include <QStringList>
 
 namespace quorvane {
@@ -16,17 +18,15 @@ std::vector<CharacteristicColumn> pin_columns(const QString& mode, const SliderV
     kept.values.resize(pins.size());
     kept.rows.resize(pins.size());
     std::vector<CharacteristicColumn> columns{{QStringLiteral("Live"), QColor(0, 0, 0), std::move(live)}};
-    // A pin's heading names what sets it apart from the live curve: «Pin 1 (ζ=0.10)».
-    const QStringList live_parts = pin_label(mode, values).split(QStringLiteral(", "));
-    const auto heading = [&live_parts](std::size_t index, const Pin& pin) {
-        QStringList differing;
-        for (const QString& part : pin.label.split(QStringLiteral(", "))) {
-            if (!live_parts.contains(part)) {
-                differing << part;
-            }
-        }
-        const QString number = QStringLiteral("Pin %1").arg(index + 1);
-        return differing.isEmpty() ? number : number + QStringLiteral(" (") + differing.join(QStringLiteral(", ")) + u')';
+    // A pin's heading names what sets the curves apart, the live one among them: «Pin 1
+    // (ζ=0.10)». While a slider moves the live curve only, the headings stay as they are.
+    std::vector<QString> labels{pin_label(mode, values)};
+    for (const Pin& pin : pins) {
+        labels.push_back(pin.label);
+    }
+    const std::vector<QString> brief = brief_labels(labels);
+    const auto heading = [&brief](std::size_t index, const Pin&) {
+        return QStringLiteral("Pin %1 (%2)").arg(index + 1).arg(brief[index + 1]);
     };
     for (std::size_t i = 0; i < pins.size(); ++i) {
         SliderValues pinned = values;
