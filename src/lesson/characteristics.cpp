@@ -282,6 +282,30 @@ QString formatted_value(const CharacteristicRow& row)
 namespace {
 
 // `text` in lines of at most `width` characters, broken at spaces (a longer word stays whole).
+// The pieces of `text` between the spaces a line may break at: a unit or a figure in
+// brackets stays with what it follows («(2 %)», «3.912 s», «5.03 x»).
+QStringList unbreakable_words(const QString& text)
+{
+    // Word characters as \b sees them in a regular expression: ASCII letters, digits, '_'.
+    const auto word_character = [](QChar c) { return c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_'); };
+    QStringList words;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u' ') {
+            continue;
+        }
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        const bool unit = (next == u's' || next == u'x') && (i + 2 >= text.size() || !word_character(text[i + 2]));
+        if (next == u'%' || next == u')' || unit) {
+            continue;
+        }
+        words << text.mid(start, i - start);
+        start = i + 1;
+    }
+    words << text.mid(start);
+    return words;
+}
+
 QStringList broken_at_spaces(const QString& text, qsizetype width)
 {
     // Nothing to break (a leading space would go in the loop below).
@@ -290,9 +314,7 @@ QStringList broken_at_spaces(const QString& text, qsizetype width)
     }
     QStringList lines;
     QString line;
-    // A unit or a figure in brackets stays with what it follows: «(2 %)», «3.912 s».
-    static const QRegularExpression breaks(QStringLiteral(" (?!%|s\\b|x\\b|\\))"));
-    for (const QString& word : text.split(breaks)) {
+    for (const QString& word : unbreakable_words(text)) {
         if (!line.isEmpty() && line.size() + 1 + word.size() > width) {
             lines << line;
             line.clear();
