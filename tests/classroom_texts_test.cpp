@@ -279,6 +279,30 @@ TEST_F(AllAtOnceZoomRoundTrip, CharacteristicsTableFitsTheFontAgain)
     EXPECT_EQ(app->characteristics_label()->text().toStdString(), at_100.toStdString());
 }
 
+using MarksInTheBox = PlotShown;
+
+// A mark's label stays in the plot box, never in the band above it where the title is: not
+// when its mark is at the box's top edge (an undamped peak at y max), nor when the mark lies
+// above the box (a gain past y max), where the label is left to the panel's list.
+TEST_P(MarksInTheBox, NoMarkLabelAboveTheBox)
+{
+    app->set_characteristics_shown(true);
+    QCoreApplication::processEvents();
+    canvas->replot(QCustomPlot::rpImmediateRefresh);
+    const QRectF box(canvas->axisRect()->rect());
+    for (const LabelPlacer::Drawn& text : canvas->text_placement().drawn()) {
+        if (text.added) {
+            EXPECT_GE(text.extent.top(), box.top()) << text.text.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plots, MarksInTheBox,
+    ::testing::Values(Crowded{"GainPastTheAxis", zero_order, {{"K", 3.13}, {"y_max", 2.5}}, {1024, 768}},
+                      Crowded{"UndampedPeakAtTheTopBesideTheMap", second_order, {{"zeta", 0.0}}, {1024, 768}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 using SettlingCaption = PlotShown;
 
 // Near the box's left edge the settling time's caption goes to its line's other side instead

@@ -1031,10 +1031,9 @@ void PlotCanvas::place_texts()
     placer.add_fixed(QString(), QRectF(canvas.topLeft(), QPointF(box.left(), canvas.bottom())));
     placer.add_fixed(QString(), QRectF(QPointF(canvas.left(), box.bottom()), canvas.bottomRight()));
     placer.add_fixed(QString(), QRectF(QPointF(box.right(), canvas.top()), canvas.bottomRight()));
-    if (drawn_zoom > 1.0) {
-        // Zoomed in, nor over the title in the band above the box.
-        placer.add_fixed(QString(), QRectF(canvas.topLeft(), QPointF(canvas.right(), box.top())));
-    }
+    // Nor in the band above the box, where the title is: a mark's label there, or its leader,
+    // runs into the title, and a mark above the box is not drawn at all.
+    placer.add_fixed(QString(), QRectF(canvas.topLeft(), QPointF(canvas.right(), box.top())));
     for (int i = 0; i < itemCount(); ++i) {
         if (auto* text = dynamic_cast<SceneTextItem*>(item(i)); text != nullptr && text->is_movable()) {
             text->place(placer);
