@@ -303,6 +303,29 @@ INSTANTIATE_TEST_SUITE_P(
                       Crowded{"UndampedPeakAtTheTopBesideTheMap", second_order, {{"zeta", 0.0}}, {1024, 768}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Zoomed in beside the map, the x axis's caption is drawn small enough to fit the canvas
+// rather than run off its edges («Frequency Ratio (ω /»).
+TEST_F(AllAtOnceZoomRoundTrip, TheXCaptionFitsTheCanvasZoomedIn)
+{
+    for (const QString& mode : {resonance, second_order}) {
+        root.resize(1100, 800);
+        root.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+        choose_mode(mode);
+        app->set_pole_map_shown(true);
+        app->view_actions()->set_zoom(2.5);
+        QCoreApplication::processEvents();
+        PlotCanvas& canvas = *app->plot_canvas();
+        canvas.replot(QCustomPlot::rpImmediateRefresh);
+        const QRect box = canvas.axisRect()->rect();
+        const int length = QFontMetrics(canvas.xAxis->labelFont()).horizontalAdvance(canvas.xAxis->label());
+        EXPECT_GE(box.center().x() - length / 2, 0) << mode.toStdString();
+        EXPECT_LE(box.center().x() + length / 2, canvas.width()) << mode.toStdString();
+        app->view_actions()->set_zoom(1.0);
+        app->set_pole_map_shown(false);
+    }
+}
+
 using SettlingCaption = PlotShown;
 
 // Near the box's left edge the settling time's caption goes to its line's other side instead

@@ -401,11 +401,20 @@ FrameFit::Inputs PlotCanvas::frame_fit_inputs(QSize size) const
 
 bool PlotCanvas::fit_frame(QSize size)
 {
+    // The frame is fitted to the x caption in the zoom's font, as a fresh canvas fits it; only
+    // its drawing may shrink it afterwards.
+    if (!texts_alike) {
+        const QFont zoomed = plot_font(label_size, drawn_zoom);
+        if (xAxis->labelFont() != zoomed) {
+            xAxis->setLabelFont(zoomed);
+        }
+    }
     FrameFit::Inputs inputs = frame_fit_inputs(size);
     if (const FrameFit* fit = frame_fits.find(inputs)) {
         axisRect()->setMargins(fit->margins);
         xAxis->ticker()->setTickCount(fit->x_ticks);
         yAxis->ticker()->setTickCount(fit->y_ticks);
+        fit_x_caption(size, fit->margins);
         return false;
     }
     FrameTexts texts = frame_texts(size);
@@ -431,10 +440,31 @@ bool PlotCanvas::fit_frame(QSize size)
     axisRect()->setMargins(margins);
     thin_ticks(xAxis, size.width() - margins.left() - margins.right());
     thin_ticks(yAxis, size.height() - margins.top() - margins.bottom());
+    fit_x_caption(size, margins);
     if (!changed) {
         frame_fits.keep({std::move(inputs), margins, xAxis->ticker()->tickCount(), yAxis->ticker()->tickCount()});
     }
     return changed;
+}
+
+void PlotCanvas::fit_x_caption(QSize size, const QMargins& margins)
+{
+    QFont font = plot_font(label_size, drawn_zoom);
+    const QString& caption = xAxis->label();
+    // Zoomed in on a narrow canvas, the caption centred under the box may reach past the
+    // canvas's edges: it is drawn smaller, down to its size at 100 %, until it fits.
+    if (drawn_zoom > 1.0 && !caption.isEmpty() && !texts_alike) {
+        const int edge = int(std::ceil(focus_width)) + 2;
+        const double centre = margins.left() + (size.width() - margins.left() - margins.right()) / 2.0;
+        const double room = 2.0 * std::min(centre - edge, size.width() - edge - centre);
+        const int smallest = plot_font(label_size).pixelSize();
+        while (font.pixelSize() > smallest && QFontMetrics(font).horizontalAdvance(caption) > room) {
+            font.setPixelSize(font.pixelSize() - 1);
+        }
+    }
+    if (xAxis->labelFont() != font) {
+        xAxis->setLabelFont(font);
+    }
 }
 
 void PlotCanvas::resizeEvent(QResizeEvent* event)

@@ -159,6 +159,8 @@ private:
     void fit_crowded_legend();
     /// Sets the zoom drawn at `size` and the plot box margins for it; true when the zoom changed.
     bool fit_frame(QSize size);
+    /// The x axis's caption in the zoom's font, or smaller where it would run off the canvas.
+    void fit_x_caption(QSize size, const QMargins& margins);
     [[nodiscard]] FrameFit::Inputs frame_fit_inputs(QSize size) const;
     FrameFits frame_fits;
     [[nodiscard]] FrameTexts frame_texts(QSize size) const;
