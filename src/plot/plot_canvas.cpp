@@ -266,6 +266,42 @@ void PlotCanvas::size_legend(double zoom)
 
 void PlotCanvas::fit_legend(bool crowded)
 {
+    // Full names while they leave the legend readable and inside the box; else the brief ones,
+    // shrunk only as far as those still need.
+    name_entries_briefly(false);
+    fit_legend_size(crowded);
+    if (legend_too_small_or_large() && name_entries_briefly(true)) {
+        fit_legend_size(crowded);
+    }
+}
+
+bool PlotCanvas::legend_too_small_or_large() const
+{
+    if (legend->itemCount() == 0) {
+        return false;
+    }
+    if (legend_zoom < drawn_zoom - 1e-9) {
+        return true;
+    }
+    const QSizeF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF()).size();
+    const QSize size = legend->minimumOuterSizeHint();
+    const double inset = 2.0 * legend_inset();
+    return size.width() > box.width() - inset || size.height() > box.height() - inset;
+}
+
+bool PlotCanvas::name_entries_briefly(bool brief)
+{
+    bool any = false;
+    for (std::vector<CachedLegendItem*>* entries : {&scene_entries, &overlay_entries}) {
+        for (CachedLegendItem* entry : *entries) {
+            any = entry->show_brief(brief) || any;
+        }
+    }
+    return any;
+}
+
+void PlotCanvas::fit_legend_size(bool crowded)
+{
     // A legend never takes more than about half the box's width or height: when zoomed on a
     // small canvas its entries are drawn smaller rather than over the curves.
     if (legend_shrunk) {
@@ -1143,7 +1179,8 @@ void PlotCanvas::show_keyboard_cursor()
     }
 }
 
-void PlotCanvas::add_graph(const QList<QPointF>& points, const QPen& pen, const QString& label)
+void PlotCanvas::add_graph(const QList<QPointF>& points, const QPen& pen, const QString& label,
+                           const QString& brief_label)
 {
     auto* graph = new TraceGraph(xAxis, yAxis);
     graph->setPen(pen);
@@ -1158,21 +1195,23 @@ void PlotCanvas::add_graph(const QList<QPointF>& points, const QPen& pen, const 
     graph->data()->set(data, true);
     if (!label.isEmpty()) {
         graph->setName(label);
-        add_scene_entry(label, pen);
+        add_scene_entry(label, pen, brief_label);
     }
 }
 
-void PlotCanvas::add_scene_entry(const QString& label, const QPen& pen)
+void PlotCanvas::add_scene_entry(const QString& label, const QPen& pen, const QString& brief_label)
 {
     // Drawn from a kept picture: a graph's own entry shapes its text on every replot.
-    const auto same = std::find_if(unused_scene_entries.begin(), unused_scene_entries.end(),
-                                   [&](const CachedLegendItem* e) { return e->text() == label && e->pen() == pen; });
+    const auto same =
+        std::find_if(unused_scene_entries.begin(), unused_scene_entries.end(), [&](const CachedLegendItem* e) {
+            return e->text() == label && e->pen() == pen && e->brief_text() == brief_label;
+        });
     CachedLegendItem* entry = nullptr;
     if (same != unused_scene_entries.end()) {
         entry = *same;
         unused_scene_entries.erase(same);
     } else {
-        entry = new CachedLegendItem(legend, label, pen);
+        entry = new CachedLegendItem(legend, label, pen, brief_label);
     }
     legend->addItem(entry);
     scene_entries.push_back(entry);
@@ -1300,7 +1339,8 @@ void PlotCanvas::add_overlay(const PlotOverlay& overlay)
         entries_pens = pens;
         for (std::size_t i = 0; entries_source && i < entries_source->size(); ++i) {
             if (!(*entries_source)[i].label.isEmpty()) {
-                overlay_entries.push_back(new CachedLegendItem(legend, (*entries_source)[i].label, pens[i]));
+                const Trace& trace = (*entries_source)[i];
+                overlay_entries.push_back(new CachedLegendItem(legend, trace.label, pens[i], trace.brief_label));
             }
         }
     }
@@ -1402,8 +1442,17 @@ LegendPlace PlotCanvas::least_ink_legend_place()
     // the badge leaves them room. Only where the legend fits inside the box: wider, below the
     // badge it would leave the readout nowhere but over the texts.
     const QSizeF size = legend->minimumOuterSizeHint();
-    const bool may_drop = !shown_overlay.texts.empty() && size.width() <= box.width();
-    return least_ink_place(box, size, legend_inset(), ink, may_drop);
+    const bool fits = size.width() <= box.width();
+    const bool may_drop = !shown_overlay.texts.empty() && fits;
+    const LegendPlace place = least_ink_place(box, size, legend_inset(), ink, may_drop);
+    // Where it would hide a text in every corner (a small box zoomed in), below the badge it
+    // may hide none.
+    const QRectF there = corner_rect(box, place.corner, size, legend_inset()).translated(0.0, place.drop);
+    if (fits && !may_drop &&
+        std::any_of(ink.texts.begin(), ink.texts.end(), [&there](const QRectF& t) { return there.intersects(t); })) {
+        return least_ink_place(box, size, legend_inset(), ink, true);
+    }
+    return place;
 }
 
 double PlotCanvas::legend_inset() const
@@ -1469,7 +1518,8 @@ void PlotCanvas::draw_shown()
             [this, zoom](const auto& e) {
                 using E = std::decay_t<decltype(e)>;
                 if constexpr (std::is_same_v<E, Trace>) {
-                    add_graph(e.points, scene_pen(e.colour, e.style, e.width, e.opacity, zoom), e.label);
+                    add_graph(e.points, scene_pen(e.colour, e.style, e.width, e.opacity, zoom), e.label,
+                              e.brief_label);
                 } else if constexpr (std::is_same_v<E, HorizontalSegment>) {
                     add_graph({{e.x_from, e.y}, {e.x_to, e.y}}, scene_pen(e.colour, e.style, e.width, e.opacity, zoom),
                               e.label);

@@ -90,7 +90,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void add_graph(const QList<QPointF>& points, const QPen& pen, const QString& label);
+    void add_graph(const QList<QPointF>& points, const QPen& pen, const QString& label,
+                   const QString& brief_label = QString());
     void add_marker(const PointMarker& marker);
     /// A line, or a filled polygon, through `points` in order.
     void add_path(const QList<QPointF>& points, const QPen& pen, const QBrush& brush);
@@ -154,9 +155,17 @@ private:
     bool fixed_texts_placed = false;
     void size_legend(double zoom);
     /// With curves or marks added, draws the legend smaller where it would cover too much of
-    /// the plot box; in any case where it would run off the canvas.
+    /// the plot box; in any case where it would run off the canvas. Where that would draw it
+    /// smaller than the scene's texts, or out of the box, its entries take their brief names
+    /// first and are then fitted again.
     void fit_legend(bool crowded);
+    void fit_legend_size(bool crowded);
     void fit_crowded_legend();
+    /// Whether the legend as sized now is smaller than the scene's texts at the zoom drawn or
+    /// larger than the plot box.
+    [[nodiscard]] bool legend_too_small_or_large() const;
+    /// Shows every entry by its brief name or by its full one; whether any entry's differs.
+    bool name_entries_briefly(bool brief);
     /// Sets the zoom drawn at `size` and the plot box margins for it; true when the zoom changed.
     bool fit_frame(QSize size);
     [[nodiscard]] FrameFit::Inputs frame_fit_inputs(QSize size) const;
@@ -177,7 +186,7 @@ private:
     /// are added again in draw order.
     void take_overlay_entries();
     /// The legend entry of a scene trace: the last replot's when its text and pen are the same.
-    void add_scene_entry(const QString& label, const QPen& pen);
+    void add_scene_entry(const QString& label, const QPen& pen, const QString& brief_label);
     void drop_unused_scene_entries();
 
     CachedTraces* traces_beneath;
