@@ -269,9 +269,11 @@ void PlotCanvas::fit_legend(bool crowded)
     // Full names while they leave the legend readable and inside the box; else the brief ones,
     // shrunk only as far as those still need.
     name_entries_briefly(false);
-    fit_legend_size(crowded);
+    fit_legend_size(crowded, drawn_zoom);
     if (legend_too_small_or_large() && name_entries_briefly(true)) {
-        fit_legend_size(crowded);
+        // No larger than at 100 %: zoomed in, the room it leaves keeps the readout and the
+        // marks' labels off the texts.
+        fit_legend_size(crowded, std::min(drawn_zoom, 1.0));
     }
 }
 
@@ -280,13 +282,29 @@ bool PlotCanvas::legend_too_small_or_large() const
     if (legend->itemCount() == 0) {
         return false;
     }
-    if (legend_zoom < drawn_zoom - 1e-9) {
+    // Drawn smaller than the zoom asks, and smaller than the smallest of the texts at 100 %.
+    if (legend_zoom < drawn_zoom - 1e-9 && legend->font().pixelSize() < plot_font(smallest_text_size()).pixelSize()) {
         return true;
     }
     const QSizeF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF()).size();
     const QSize size = legend->minimumOuterSizeHint();
     const double inset = 2.0 * legend_inset();
     return size.width() > box.width() - inset || size.height() > box.height() - inset;
+}
+
+double PlotCanvas::smallest_text_size() const
+{
+    // Without texts, as the tick labels.
+    double smallest = label_size;
+    for (const Element& element : shown.elements) {
+        if (const Text* text = std::get_if<Text>(&element)) {
+            smallest = std::min(smallest, text->size);
+        }
+    }
+    for (const Text& text : shown_overlay.texts) {
+        smallest = std::min(smallest, text.size);
+    }
+    return smallest;
 }
 
 bool PlotCanvas::name_entries_briefly(bool brief)
@@ -300,16 +318,16 @@ bool PlotCanvas::name_entries_briefly(bool brief)
     return any;
 }
 
-void PlotCanvas::fit_legend_size(bool crowded)
+void PlotCanvas::fit_legend_size(bool crowded, double largest)
 {
     // A legend never takes more than about half the box's width or height: when zoomed on a
     // small canvas its entries are drawn smaller rather than over the curves.
-    if (legend_shrunk) {
-        size_legend(drawn_zoom);
-        legend_shrunk = false;
+    if (legend_shrunk || largest != legend_zoom) {
+        size_legend(largest);
+        legend_shrunk = largest != drawn_zoom;
     }
     if (crowded) {
-        fit_crowded_legend();
+        fit_crowded_legend(largest);
     }
     // Along the box's right edge it may run over the tick labels on the left, never off the
     // canvas: there its frame and the start of its entries would be cut.
@@ -325,7 +343,7 @@ void PlotCanvas::fit_legend_size(bool crowded)
     }
 }
 
-void PlotCanvas::fit_crowded_legend()
+void PlotCanvas::fit_crowded_legend(double largest)
 {
     const QSizeF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF()).size();
     const QSize wanted = legend->minimumOuterSizeHint();
@@ -340,26 +358,26 @@ void PlotCanvas::fit_crowded_legend()
     // map at 100 %, its entries could not be read. Not zoomed in, a box so narrow that the
     // legend would take more than two thirds of its width so still leaves it half size: the
     // readout and the marks' labels need the rest.
-    const double squeezed = std::min(drawn_zoom, smallest_squeeze);
-    const bool leaves_room = wanted.width() * squeezed / drawn_zoom <= 2.0 / 3.0 * box.width();
+    const double squeezed = std::min(largest, smallest_squeeze);
+    const bool leaves_room = wanted.width() * squeezed / largest <= 2.0 / 3.0 * box.width();
     const double readable = zoom_factor > 1.0 || leaves_room ? squeezed : smallest_fitted_zoom;
     // Zoomed in, it keeps its 100 % size while half the box holds it.
-    const double smallest = drawn_zoom > 1.0 ? 1.0 : readable;
+    const double smallest = largest > 1.0 ? 1.0 : readable;
     constexpr double step = 0.05;
     const double inset = 2.0 * legend_inset();
     const auto inside = [&box, inset](QSize size) {
         return size.width() <= box.width() - inset && size.height() <= box.height() - inset;
     };
     const double ratio = room(wanted);
-    double zoom = std::max(smallest, std::floor(drawn_zoom * ratio / step) * step);
-    if (ratio >= 1.0 || zoom >= drawn_zoom) {
+    double zoom = std::max(smallest, std::floor(largest * ratio / step) * step);
+    if (ratio >= 1.0 || zoom >= largest) {
         return;
     }
     size_legend(zoom);
     legend_shrunk = true;
     // Its sizes do not follow the zoom exactly (fonts take whole pixels): no smaller than it
     // must be.
-    while (zoom + step < drawn_zoom - 1e-9) {
+    while (zoom + step < largest - 1e-9) {
         size_legend(zoom + step);
         if (room(legend->minimumOuterSizeHint()) < 1.0) {
             size_legend(zoom);
@@ -1442,17 +1460,8 @@ LegendPlace PlotCanvas::least_ink_legend_place()
     // the badge leaves them room. Only where the legend fits inside the box: wider, below the
     // badge it would leave the readout nowhere but over the texts.
     const QSizeF size = legend->minimumOuterSizeHint();
-    const bool fits = size.width() <= box.width();
-    const bool may_drop = !shown_overlay.texts.empty() && fits;
-    const LegendPlace place = least_ink_place(box, size, legend_inset(), ink, may_drop);
-    // Where it would hide a text in every corner (a small box zoomed in), below the badge it
-    // may hide none.
-    const QRectF there = corner_rect(box, place.corner, size, legend_inset()).translated(0.0, place.drop);
-    if (fits && !may_drop &&
-        std::any_of(ink.texts.begin(), ink.texts.end(), [&there](const QRectF& t) { return there.intersects(t); })) {
-        return least_ink_place(box, size, legend_inset(), ink, true);
-    }
-    return place;
+    const bool may_drop = !shown_overlay.texts.empty() && size.width() <= box.width();
+    return least_ink_place(box, size, legend_inset(), ink, may_drop);
 }
 
 double PlotCanvas::legend_inset() const

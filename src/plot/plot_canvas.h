@@ -156,14 +156,17 @@ private:
     void size_legend(double zoom);
     /// With curves or marks added, draws the legend smaller where it would cover too much of
     /// the plot box; in any case where it would run off the canvas. Where that would draw it
-    /// smaller than the scene's texts, or out of the box, its entries take their brief names
-    /// first and are then fitted again.
+    /// smaller than the scene's texts at 100 %, or out of the box, its entries take their brief
+    /// names first and are then fitted again.
     void fit_legend(bool crowded);
-    void fit_legend_size(bool crowded);
-    void fit_crowded_legend();
-    /// Whether the legend as sized now is smaller than the scene's texts at the zoom drawn or
-    /// larger than the plot box.
+    /// Fits the legend as its entries are named now, from its size at zoom `largest` down.
+    void fit_legend_size(bool crowded, double largest);
+    void fit_crowded_legend(double largest);
+    /// Whether the legend as sized now is drawn smaller than the zoom asks and than the
+    /// smallest of the scene's and the overlay's texts at 100 %, or is larger than the plot box.
     [[nodiscard]] bool legend_too_small_or_large() const;
+    /// The smallest size of the scene's and the overlay's texts (points); the tick labels' without.
+    [[nodiscard]] double smallest_text_size() const;
     /// Shows every entry by its brief name or by its full one; whether any entry's differs.
     bool name_entries_briefly(bool brief);
     /// Sets the zoom drawn at `size` and the plot box margins for it; true when the zoom changed.
