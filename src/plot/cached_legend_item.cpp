@@ -12,8 +12,9 @@ CachedLegendItem::CachedLegendItem(QCPLegend* legend, const QString& text, const
 
 bool CachedLegendItem::show_brief(bool brief)
 {
-    brief_shown = brief && !brief_label.isEmpty() && brief_label != label;
-    return brief_shown;
+    const bool differs = !brief_label.isEmpty() && brief_label != label;
+    brief_shown = brief && differs;
+    return differs;
 }
 
 CachedLegendItem::Look CachedLegendItem::current_look(double pixel_ratio) const

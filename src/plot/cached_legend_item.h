@@ -20,7 +20,7 @@ public:
     [[nodiscard]] const QString& brief_text() const { return brief_label; }
     /// What the entry draws now: its brief name while shown so, else its text.
     [[nodiscard]] const QString& shown_text() const { return brief_shown ? brief_label : label; }
-    /// Shows the brief name instead of the text, where it has one that differs; whether it does.
+    /// Shows the brief name instead of the text, where it has one that differs; whether it has.
     bool show_brief(bool brief);
     [[nodiscard]] const QPen& pen() const { return line_pen; }
     QSize minimumOuterSizeHint() const override;

@@ -268,9 +268,10 @@ void PlotCanvas::fit_legend(bool crowded)
 {
     // Full names while they leave the legend readable and inside the box; else the brief ones,
     // shrunk only as far as those still need.
-    name_entries_briefly(false);
+    const bool may_be_brief = name_entries_briefly(false);
     fit_legend_size(crowded, drawn_zoom);
-    if (legend_too_small_or_large() && name_entries_briefly(true)) {
+    if (may_be_brief && legend_too_small_or_large()) {
+        name_entries_briefly(true);
         // No larger than at 100 %: zoomed in, the room it leaves keeps the readout and the
         // marks' labels off the texts.
         fit_legend_size(crowded, std::min(drawn_zoom, 1.0));

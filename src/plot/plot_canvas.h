@@ -167,7 +167,8 @@ private:
     [[nodiscard]] bool legend_too_small_or_large() const;
     /// The smallest size of the scene's and the overlay's texts (points); the tick labels' without.
     [[nodiscard]] double smallest_text_size() const;
-    /// Shows every entry by its brief name or by its full one; whether any entry's differs.
+    /// Shows every entry by its brief name or by its full one; whether any has a brief one
+    /// that differs.
     bool name_entries_briefly(bool brief);
     /// Sets the zoom drawn at `size` and the plot box margins for it; true when the zoom changed.
     bool fit_frame(QSize size);
