@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lesson/pinned_curves.h"
 
+#include "lesson/brief_labels.h"
 #include "lesson/main_curve.h"
 #include "lesson/mode_catalogue.h"
 #include "lesson/number_format.h"
@@ -83,8 +84,15 @@ std::shared_ptr<const std::vector<Trace>> PinnedCurves::traces(const Eigen::Arra
 {
     if (!drawn) {
         auto made = std::make_shared<std::vector<Trace>>();
+        std::vector<QString> labels;
         for (const Pin& pin : kept) {
-            Trace trace{{}, pin.colour, LineStyle::solid, pin_width, pin_opacity, pin.label};
+            labels.push_back(pin.label);
+        }
+        // For a legend with no room for the whole labels: what tells the pins apart.
+        const std::vector<QString> brief = brief_labels(labels);
+        for (std::size_t p = 0; p < kept.size(); ++p) {
+            const Pin& pin = kept[p];
+            Trace trace{{}, pin.colour, LineStyle::solid, pin_width, pin_opacity, pin.label, brief[p]};
             trace.points.reserve(pin.y.size());
             for (Eigen::Index i = 0; i < pin.y.size() && i < x.size(); ++i) {
                 trace.points.append({x[i], pin.y[i]});

@@ -64,7 +64,8 @@ public:
 
     [[nodiscard]] const std::vector<Pin>& pins() const { return kept; }
     [[nodiscard]] bool empty() const { return kept.empty(); }
-    /// The pins as plot traces on `x`, shared until the pins or their samples change.
+    /// The pins as plot traces on `x`, shared until the pins or their samples change; each
+    /// with its label's brief form among the pins' for a legend short of room.
     [[nodiscard]] std::shared_ptr<const std::vector<Trace>> traces(const Eigen::ArrayXd& x);
 
 private:

@@ -5,21 +5,29 @@
 
 namespace quorvane {
 
-CachedLegendItem::CachedLegendItem(QCPLegend* legend, const QString& text, const QPen& pen)
-    : QCPAbstractLegendItem(legend), label(text), line_pen(pen)
+CachedLegendItem::CachedLegendItem(QCPLegend* legend, const QString& text, const QPen& pen, const QString& brief)
+    : QCPAbstractLegendItem(legend), label(text), line_pen(pen), brief_label(brief)
 {
+}
+
+bool CachedLegendItem::show_brief(bool brief)
+{
+    const bool differs = !brief_label.isEmpty() && brief_label != label;
+    brief_shown = brief && differs;
+    return differs;
 }
 
 CachedLegendItem::Look CachedLegendItem::current_look(double pixel_ratio) const
 {
-    return {mFont, mTextColor, mParentLegend->iconSize(), mParentLegend->iconTextPadding(), pixel_ratio};
+    return {mFont, mTextColor, mParentLegend->iconSize(), mParentLegend->iconTextPadding(), pixel_ratio, brief_shown};
 }
 
 // As a graph's entry: the icon, the padding, then the text, as tall as the taller of the two.
 QSize CachedLegendItem::content_size(const Look& look) const
 {
     for (const Measured& m : measured) {
-        if (m.icon_size == look.icon_size && m.icon_text_padding == look.icon_text_padding && m.font == look.font) {
+        if (m.icon_size == look.icon_size && m.icon_text_padding == look.icon_text_padding && m.brief == look.brief &&
+            m.font == look.font) {
             return m.size;
         }
     }
@@ -27,10 +35,11 @@ QSize CachedLegendItem::content_size(const Look& look) const
     if (measured.size() >= sizes_kept) {
         measured.erase(measured.begin());
     }
-    const QRect text = QFontMetrics(look.font).boundingRect(0, 0, 0, look.icon_size.height(), Qt::TextDontClip, label);
+    const QRect text =
+        QFontMetrics(look.font).boundingRect(0, 0, 0, look.icon_size.height(), Qt::TextDontClip, shown_text());
     const QSize size(look.icon_size.width() + look.icon_text_padding + text.width(),
                      std::max(text.height(), look.icon_size.height()));
-    measured.push_back({look.font, look.icon_size, look.icon_text_padding, size});
+    measured.push_back({look.font, look.icon_size, look.icon_text_padding, look.brief, size});
     return size;
 }
 
@@ -47,7 +56,7 @@ void CachedLegendItem::draw_content(QCPPainter* painter, const Look& look, QPoin
     painter->setPen(QPen(look.text_colour));
     const int text_left = origin.x() + look.icon_size.width() + look.icon_text_padding;
     painter->drawText(text_left, origin.y(), content.width() - (text_left - origin.x()), content.height(),
-                      Qt::TextDontClip, label);
+                      Qt::TextDontClip, shown_text());
     const QRect icon(origin, look.icon_size);
     painter->save();
     painter->setClipRect(icon, Qt::IntersectClip);

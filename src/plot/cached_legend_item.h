@@ -13,9 +13,15 @@ namespace quorvane {
 /// entries for pinned curves stay the same while a slider moves.
 class CachedLegendItem : public QCPAbstractLegendItem {
 public:
-    CachedLegendItem(QCPLegend* legend, const QString& text, const QPen& pen);
+    /// `brief`, when not empty, is a shorter name shown instead while show_brief(true).
+    CachedLegendItem(QCPLegend* legend, const QString& text, const QPen& pen, const QString& brief = QString());
 
     [[nodiscard]] const QString& text() const { return label; }
+    [[nodiscard]] const QString& brief_text() const { return brief_label; }
+    /// What the entry draws now: its brief name while shown so, else its text.
+    [[nodiscard]] const QString& shown_text() const { return brief_shown ? brief_label : label; }
+    /// Shows the brief name instead of the text, where it has one that differs; whether it has.
+    bool show_brief(bool brief);
     [[nodiscard]] const QPen& pen() const { return line_pen; }
     QSize minimumOuterSizeHint() const override;
 
@@ -29,6 +35,7 @@ private:
         QSize icon_size;
         int icon_text_padding = 0;
         double pixel_ratio = 1.0;
+        bool brief = false;
         bool operator==(const Look&) const = default;
     };
 
@@ -38,12 +45,15 @@ private:
 
     QString label;
     QPen line_pen;
+    QString brief_label;
+    bool brief_shown = false;
     // The sizes measured lately, by what decides them: fitting the legend tries a few sizes
     // of font on every replot.
     struct Measured {
         QFont font;
         QSize icon_size;
         int icon_text_padding = 0;
+        bool brief = false;
         QSize size;
     };
     mutable std::vector<Measured> measured;

@@ -266,14 +266,69 @@ void PlotCanvas::size_legend(double zoom)
 
 void PlotCanvas::fit_legend(bool crowded)
 {
+    // Full names while they leave the legend readable and inside the box; else the brief ones,
+    // shrunk only as far as those still need.
+    const bool may_be_brief = name_entries_briefly(false);
+    fit_legend_size(crowded, drawn_zoom);
+    if (may_be_brief && legend_too_small_or_large()) {
+        name_entries_briefly(true);
+        // No larger than at 100 %: zoomed in, the room it leaves keeps the readout and the
+        // marks' labels off the texts.
+        fit_legend_size(crowded, std::min(drawn_zoom, 1.0));
+    }
+}
+
+bool PlotCanvas::legend_too_small_or_large() const
+{
+    if (legend->itemCount() == 0) {
+        return false;
+    }
+    // Drawn smaller than the zoom asks, and smaller than the smallest of the texts at 100 %.
+    if (legend_zoom < drawn_zoom - 1e-9 && legend->font().pixelSize() < plot_font(smallest_text_size()).pixelSize()) {
+        return true;
+    }
+    const QSizeF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF()).size();
+    const QSize size = legend->minimumOuterSizeHint();
+    const double inset = 2.0 * legend_inset();
+    return size.width() > box.width() - inset || size.height() > box.height() - inset;
+}
+
+double PlotCanvas::smallest_text_size() const
+{
+    // Without texts, as the tick labels.
+    double smallest = label_size;
+    for (const Element& element : shown.elements) {
+        if (const Text* text = std::get_if<Text>(&element)) {
+            smallest = std::min(smallest, text->size);
+        }
+    }
+    for (const Text& text : shown_overlay.texts) {
+        smallest = std::min(smallest, text.size);
+    }
+    return smallest;
+}
+
+bool PlotCanvas::name_entries_briefly(bool brief)
+{
+    bool any = false;
+    for (std::vector<CachedLegendItem*>* entries : {&scene_entries, &overlay_entries}) {
+        for (CachedLegendItem* entry : *entries) {
+            any = entry->show_brief(brief) || any;
+        }
+    }
+    return any;
+}
+
+void PlotCanvas::fit_legend_size(bool crowded, double largest)
+{
     // A legend never takes more than about half the box's width or height: when zoomed on a
     // small canvas its entries are drawn smaller rather than over the curves.
-    if (legend_shrunk) {
-        size_legend(drawn_zoom);
-        legend_shrunk = false;
+    if (legend_shrunk || largest != legend_zoom) {
+        size_legend(largest);
+        legend_shrunk = largest != drawn_zoom;
     }
     if (crowded) {
-        fit_crowded_legend();
+        fit_crowded_legend(largest);
     }
     // Along the box's right edge it may run over the tick labels on the left, never off the
     // canvas: there its frame and the start of its entries would be cut.
@@ -289,7 +344,7 @@ void PlotCanvas::fit_legend(bool crowded)
     }
 }
 
-void PlotCanvas::fit_crowded_legend()
+void PlotCanvas::fit_crowded_legend(double largest)
 {
     const QSizeF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF()).size();
     const QSize wanted = legend->minimumOuterSizeHint();
@@ -304,26 +359,26 @@ void PlotCanvas::fit_crowded_legend()
     // map at 100 %, its entries could not be read. Not zoomed in, a box so narrow that the
     // legend would take more than two thirds of its width so still leaves it half size: the
     // readout and the marks' labels need the rest.
-    const double squeezed = std::min(drawn_zoom, smallest_squeeze);
-    const bool leaves_room = wanted.width() * squeezed / drawn_zoom <= 2.0 / 3.0 * box.width();
+    const double squeezed = std::min(largest, smallest_squeeze);
+    const bool leaves_room = wanted.width() * squeezed / largest <= 2.0 / 3.0 * box.width();
     const double readable = zoom_factor > 1.0 || leaves_room ? squeezed : smallest_fitted_zoom;
     // Zoomed in, it keeps its 100 % size while half the box holds it.
-    const double smallest = drawn_zoom > 1.0 ? 1.0 : readable;
+    const double smallest = largest > 1.0 ? 1.0 : readable;
     constexpr double step = 0.05;
     const double inset = 2.0 * legend_inset();
     const auto inside = [&box, inset](QSize size) {
         return size.width() <= box.width() - inset && size.height() <= box.height() - inset;
     };
     const double ratio = room(wanted);
-    double zoom = std::max(smallest, std::floor(drawn_zoom * ratio / step) * step);
-    if (ratio >= 1.0 || zoom >= drawn_zoom) {
+    double zoom = std::max(smallest, std::floor(largest * ratio / step) * step);
+    if (ratio >= 1.0 || zoom >= largest) {
         return;
     }
     size_legend(zoom);
     legend_shrunk = true;
     // Its sizes do not follow the zoom exactly (fonts take whole pixels): no smaller than it
     // must be.
-    while (zoom + step < drawn_zoom - 1e-9) {
+    while (zoom + step < largest - 1e-9) {
         size_legend(zoom + step);
         if (room(legend->minimumOuterSizeHint()) < 1.0) {
             size_legend(zoom);
@@ -1172,7 +1227,8 @@ void PlotCanvas::show_keyboard_cursor()
     }
 }
 
-void PlotCanvas::add_graph(const QList<QPointF>& points, const QPen& pen, const QString& label)
+void PlotCanvas::add_graph(const QList<QPointF>& points, const QPen& pen, const QString& label,
+                           const QString& brief_label)
 {
     auto* graph = new TraceGraph(xAxis, yAxis);
     graph->setPen(pen);
@@ -1187,21 +1243,23 @@ void PlotCanvas::add_graph(const QList<QPointF>& points, const QPen& pen, const 
     graph->data()->set(data, true);
     if (!label.isEmpty()) {
         graph->setName(label);
-        add_scene_entry(label, pen);
+        add_scene_entry(label, pen, brief_label);
     }
 }
 
-void PlotCanvas::add_scene_entry(const QString& label, const QPen& pen)
+void PlotCanvas::add_scene_entry(const QString& label, const QPen& pen, const QString& brief_label)
 {
     // Drawn from a kept picture: a graph's own entry shapes its text on every replot.
-    const auto same = std::find_if(unused_scene_entries.begin(), unused_scene_entries.end(),
-                                   [&](const CachedLegendItem* e) { return e->text() == label && e->pen() == pen; });
+    const auto same =
+        std::find_if(unused_scene_entries.begin(), unused_scene_entries.end(), [&](const CachedLegendItem* e) {
+            return e->text() == label && e->pen() == pen && e->brief_text() == brief_label;
+        });
     CachedLegendItem* entry = nullptr;
     if (same != unused_scene_entries.end()) {
         entry = *same;
         unused_scene_entries.erase(same);
     } else {
-        entry = new CachedLegendItem(legend, label, pen);
+        entry = new CachedLegendItem(legend, label, pen, brief_label);
     }
     legend->addItem(entry);
     scene_entries.push_back(entry);
@@ -1329,7 +1387,8 @@ void PlotCanvas::add_overlay(const PlotOverlay& overlay)
         entries_pens = pens;
         for (std::size_t i = 0; entries_source && i < entries_source->size(); ++i) {
             if (!(*entries_source)[i].label.isEmpty()) {
-                overlay_entries.push_back(new CachedLegendItem(legend, (*entries_source)[i].label, pens[i]));
+                const Trace& trace = (*entries_source)[i];
+                overlay_entries.push_back(new CachedLegendItem(legend, trace.label, pens[i], trace.brief_label));
             }
         }
     }
@@ -1498,7 +1557,8 @@ void PlotCanvas::draw_shown()
             [this, zoom](const auto& e) {
                 using E = std::decay_t<decltype(e)>;
                 if constexpr (std::is_same_v<E, Trace>) {
-                    add_graph(e.points, scene_pen(e.colour, e.style, e.width, e.opacity, zoom), e.label);
+                    add_graph(e.points, scene_pen(e.colour, e.style, e.width, e.opacity, zoom), e.label,
+                              e.brief_label);
                 } else if constexpr (std::is_same_v<E, HorizontalSegment>) {
                     add_graph({{e.x_from, e.y}, {e.x_to, e.y}}, scene_pen(e.colour, e.style, e.width, e.opacity, zoom),
                               e.label);

@@ -90,7 +90,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void add_graph(const QList<QPointF>& points, const QPen& pen, const QString& label);
+    void add_graph(const QList<QPointF>& points, const QPen& pen, const QString& label,
+                   const QString& brief_label = QString());
     void add_marker(const PointMarker& marker);
     /// A line, or a filled polygon, through `points` in order.
     void add_path(const QList<QPointF>& points, const QPen& pen, const QBrush& brush);
@@ -154,9 +155,21 @@ private:
     bool fixed_texts_placed = false;
     void size_legend(double zoom);
     /// With curves or marks added, draws the legend smaller where it would cover too much of
-    /// the plot box; in any case where it would run off the canvas.
+    /// the plot box; in any case where it would run off the canvas. Where that would draw it
+    /// smaller than the scene's texts at 100 %, or out of the box, its entries take their brief
+    /// names first and are then fitted again.
     void fit_legend(bool crowded);
-    void fit_crowded_legend();
+    /// Fits the legend as its entries are named now, from its size at zoom `largest` down.
+    void fit_legend_size(bool crowded, double largest);
+    void fit_crowded_legend(double largest);
+    /// Whether the legend as sized now is drawn smaller than the zoom asks and than the
+    /// smallest of the scene's and the overlay's texts at 100 %, or is larger than the plot box.
+    [[nodiscard]] bool legend_too_small_or_large() const;
+    /// The smallest size of the scene's and the overlay's texts (points); the tick labels' without.
+    [[nodiscard]] double smallest_text_size() const;
+    /// Shows every entry by its brief name or by its full one; whether any has a brief one
+    /// that differs.
+    bool name_entries_briefly(bool brief);
     /// Sets the zoom drawn at `size` and the plot box margins for it; true when the zoom changed.
     bool fit_frame(QSize size);
     /// The x axis's caption in the zoom's font, or smaller where it would run off the canvas.
@@ -179,7 +192,7 @@ private:
     /// are added again in draw order.
     void take_overlay_entries();
     /// The legend entry of a scene trace: the last replot's when its text and pen are the same.
-    void add_scene_entry(const QString& label, const QPen& pen);
+    void add_scene_entry(const QString& label, const QPen& pen, const QString& brief_label);
     void drop_unused_scene_entries();
 
     CachedTraces* traces_beneath;

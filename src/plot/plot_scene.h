@@ -37,6 +37,9 @@ struct Trace {
     double width = 1.5;
     double opacity = 1.0;
     QString label;  // empty: not in the legend
+    /// A shorter name the legend may show instead where the full ones leave it too small to
+    /// read: only what tells this trace from the others. Empty: always the label.
+    QString brief_label{};
     bool operator==(const Trace&) const = default;
 };
 
