@@ -181,6 +181,15 @@ bool clean_place_exists(const ReadoutRoom& room, QSizeF size, double inset, cons
     return found;
 }
 
+bool place_stays_clear(const ReadoutRoom& room, const QRectF& place, double inset, const QRectF& ring)
+{
+    const std::optional<QRectF> region = free_region(room, place.size(), inset);
+    return region && region->contains(place) &&
+           (room.legend.isEmpty() ||
+            !Edges(place.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap)).meets(room.legend)) &&
+           !covers_marks(room, place) && !covers_text(room, place) && (ring.isEmpty() || !Edges(place).meets(ring));
+}
+
 std::vector<QRectF> readout_corners(const ReadoutRoom& room, QSizeF size, double inset)
 {
     struct Place {
