@@ -3,6 +3,7 @@
 
 #include "plot/screen_painter.h"
 
+#include "plot/edges.h"
 #include "plot/label_placer.h"
 #include "plot/raster_stroke.h"
 
@@ -485,7 +486,7 @@ bool CursorOverlay::kept_place_clear() const
 {
     const ReadoutRoom* room = this->room();
     return kept && sample && room != nullptr && kept->rect.size() == readout_size &&
-           place_stays_clear(*room, kept->rect, padding, ring_reach());
+           place_stays_clear(*room, kept->rect, padding, ring_reach(), kept->texts);
 }
 
 const CursorOverlay::Places& CursorOverlay::places() const
@@ -629,10 +630,8 @@ CursorGeometry CursorOverlay::geometry() const
             readout = pick(clear_of_texts, true);
         }
         if (!readout) {
-            readout = pick(places.over_texts, true);
-        }
-        if (!readout) {
-            readout = pick(*places.free, true);
+            readout = least_covering(*room, pick(places.over_texts, true), *places.free,
+                                     geometry.ring_shown ? ring : QRectF());
         }
         if (!readout) {
             readout = pick(places.clean, false);
@@ -673,7 +672,10 @@ CursorGeometry CursorOverlay::geometry() const
                     laid_brief,
                     mParentPlot->font(),
                     room->canvas,
-                    swatches()};
+                    swatches(),
+                    std::size_t(std::count_if(room->texts.begin(), room->texts.end(), [&placed](const QRectF& text) {
+                        return Edges(placed).meets(text);
+                    }))};
     }
     return geometry;
 }
@@ -698,6 +700,42 @@ QRegion CursorOverlay::painted_region() const
     region += QRectF(geometry.ring_centre - QPointF(r, r), QSizeF(2 * r + 1, 2 * r + 1)).toAlignedRect();
     region += geometry.readout.toAlignedRect();
     return region;
+}
+
+namespace {
+
+// How much of the texts a place hides: how many, then how large they are together.
+std::pair<std::size_t, double> texts_hidden(const ReadoutRoom& room, const QRectF& place)
+{
+    std::size_t count = 0;
+    double area = 0.0;
+    for (const QRectF& text : room.texts) {
+        if (place.intersects(text)) {
+            ++count;
+            area += text.width() * text.height();
+        }
+    }
+    return {count, area};
+}
+
+}  // namespace
+
+std::optional<QRectF> least_covering(const ReadoutRoom& room, std::optional<QRectF> corner,
+                                     const std::vector<QRectF>& free, const QRectF& ring)
+{
+    std::optional<QRectF> best = corner;
+    std::pair<std::size_t, double> hidden = corner ? texts_hidden(room, *corner) : std::pair<std::size_t, double>();
+    for (const QRectF& place : free) {
+        if (!ring.isEmpty() && place.intersects(ring)) {
+            continue;
+        }
+        const std::pair<std::size_t, double> here = texts_hidden(room, place);
+        if (!best || here < hidden) {
+            best = place;
+            hidden = here;
+        }
+    }
+    return best;
 }
 
 void CursorOverlay::applyDefaultAntialiasingHint(QCPPainter* painter) const

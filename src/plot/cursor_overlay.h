@@ -29,6 +29,13 @@ namespace quorvane {
 /// Assumes `x` is not empty.
 [[nodiscard]] Eigen::Index nearest_sample(const Eigen::ArrayXd& x, double value);
 
+/// Where no place is clear of every text: of the best `corner` (none: empty) and the `free`
+/// places off `ring` (when not empty), the one over the fewest texts, then the smallest of
+/// them together; the corner, else the first, on a tie. A small label hidden for a moment
+/// costs less than a mark's reading.
+[[nodiscard]] std::optional<QRectF> least_covering(const ReadoutRoom& room, std::optional<QRectF> corner,
+                                                   const std::vector<QRectF>& free, const QRectF& ring);
+
 /// Where the cursor's parts go on a canvas, in widget pixels.
 struct CursorGeometry {
     QLineF line;          // across the plot box
@@ -225,6 +232,7 @@ private:
         QFont plot_font;               // a zoom changes it: the readout is fitted afresh
         QRectF canvas;                 // so does a resize
         std::vector<QColor> swatches;  // and a pin more or fewer
+        std::size_t texts = 0;         // hidden where chosen, as no place hid fewer: no more
     };
     mutable std::optional<Kept> kept;
     bool following_curve = false;  // new curves came since the cursor last moved
