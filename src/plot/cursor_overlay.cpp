@@ -128,7 +128,11 @@ void CursorOverlay::set_curve(SharedSamples x, SharedSamples y, ReadoutSource re
         return;
     }
     sample = nearest_sample(xs, anchor_x);
-    following_curve = true;
+    // The place as last drawn is kept through the new curves to come.
+    if (!following_curve) {
+        following_curve = true;
+        keep_placed();
+    }
     refresh_readout();
 }
 
@@ -475,6 +479,27 @@ bool CursorOverlay::keep_layout()
     return kept_place_clear();
 }
 
+void CursorOverlay::keep_placed() const
+{
+    const ReadoutRoom* room = this->room();
+    if (room == nullptr || last_placed.isEmpty() || last_placed.size() != readout_size) {
+        kept.reset();
+        return;
+    }
+    const Edges edges(last_placed);
+    kept = Kept{last_placed,
+                last_placed.right() >= room->box.right() - padding - 1.0,
+                last_placed.bottom() >= room->box.bottom() - padding - 1.0,
+                readout_font,
+                laid_wrap,
+                laid_brief,
+                mParentPlot->font(),
+                room->canvas,
+                swatches(),
+                std::size_t(std::count_if(room->texts.begin(), room->texts.end(),
+                                          [&edges](const QRectF& text) { return edges.meets(text); }))};
+}
+
 bool CursorOverlay::kept_form_holds() const
 {
     const ReadoutRoom* room = lines.empty() ? nullptr : this->room();
@@ -599,7 +624,7 @@ CursorGeometry CursorOverlay::geometry() const
     geometry.ring_centre = spot.centre;
     // In a corner of the plot box, off the ring where another corner allows.
     std::optional<QRectF> readout;
-    if (kept_place_clear()) {
+    if (following_curve && kept_place_clear()) {
         geometry.readout = kept->rect;
         return geometry;
     }
@@ -662,20 +687,9 @@ CursorGeometry CursorOverlay::geometry() const
     }
     // On whole pixels, so that its edge is sharp without antialiasing.
     geometry.readout = QRectF(QPointF(std::floor(readout->left()), std::floor(readout->top())), readout_size);
-    if (const ReadoutRoom* room = this->room()) {
-        const QRectF& placed = geometry.readout;
-        kept = Kept{placed,
-                    placed.right() >= room->box.right() - padding - 1.0,
-                    placed.bottom() >= room->box.bottom() - padding - 1.0,
-                    readout_font,
-                    laid_wrap,
-                    laid_brief,
-                    mParentPlot->font(),
-                    room->canvas,
-                    swatches(),
-                    std::size_t(std::count_if(room->texts.begin(), room->texts.end(), [&placed](const QRectF& text) {
-                        return Edges(placed).meets(text);
-                    }))};
+    last_placed = geometry.readout;
+    if (following_curve) {
+        keep_placed();
     }
     return geometry;
 }

@@ -235,6 +235,9 @@ private:
         std::size_t texts = 0;         // hidden where chosen, as no place hid fewer: no more
     };
     mutable std::optional<Kept> kept;
+    mutable QRectF last_placed;  // where the readout was last drawn
+    /// Keeps the readout's place as last drawn, with its form (none where it is since laid out anew).
+    void keep_placed() const;
     bool following_curve = false;  // new curves came since the cursor last moved
     /// Lays the readout out in the kept form and moves the kept place to hold it (wider only,
     /// never narrower); returns whether that place stays clear in the room as now known.
