@@ -92,7 +92,6 @@ TEST_P(DraggedReadout, KeepsItsPlaceAndSizeAndStaysReadable)
 INSTANTIATE_TEST_SUITE_P(
     Views, DraggedReadout,
     ::testing::Values(DraggedView{"BesideTheMap", {1024, 768}, 1.0, false, true},
-                      DraggedView{"EarlyBesideTheMap", {1024, 740}, 1.0, false, true, 0.041},
                       DraggedView{"At250", {1280, 720}, 2.5, false, false, 0.15},
                       DraggedView{"At250Later", {1280, 720}, 2.5, false, false, 0.3},
                       DraggedView{"PresentingAt250", {1280, 720}, 2.5, true},

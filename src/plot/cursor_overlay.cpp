@@ -510,8 +510,13 @@ bool CursorOverlay::kept_form_holds() const
 bool CursorOverlay::kept_place_clear() const
 {
     const ReadoutRoom* room = this->room();
-    return kept && sample && room != nullptr && kept->rect.size() == readout_size &&
-           place_stays_clear(*room, kept->rect, padding, ring_reach(), kept->texts);
+    if (!kept || !sample || room == nullptr || kept->rect.size() != readout_size) {
+        return false;
+    }
+    // Over a text only while no place is clear of them all.
+    const QRectF ring = ring_reach();
+    return place_stays_clear(*room, kept->rect, padding, ring, kept->texts) &&
+           (kept->texts == 0 || !clean_place_exists(*room, readout_size, padding, ring));
 }
 
 const CursorOverlay::Places& CursorOverlay::places() const
