@@ -504,7 +504,8 @@ bool CursorOverlay::kept_form_holds() const
 {
     const ReadoutRoom* room = lines.empty() ? nullptr : this->room();
     return kept && room != nullptr && kept->plot_font == mParentPlot->font() && kept->canvas == room->canvas &&
-           kept->swatches == swatches();
+           std::equal(kept->swatches.begin(), kept->swatches.end(), lines.begin(), lines.end(),
+                      [](const QColor& swatch, const ReadoutLine& line) { return swatch == line.swatch; });
 }
 
 bool CursorOverlay::kept_place_clear() const
