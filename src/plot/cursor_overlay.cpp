@@ -3,6 +3,7 @@
 
 #include "plot/screen_painter.h"
 
+#include "plot/edges.h"
 #include "plot/label_placer.h"
 #include "plot/raster_stroke.h"
 
@@ -127,6 +128,11 @@ void CursorOverlay::set_curve(SharedSamples x, SharedSamples y, ReadoutSource re
         return;
     }
     sample = nearest_sample(xs, anchor_x);
+    // The place as last drawn is kept through the new curves to come.
+    if (!following_curve) {
+        following_curve = true;
+        keep_placed();
+    }
     refresh_readout();
 }
 
@@ -165,6 +171,9 @@ void CursorOverlay::go_to(Eigen::Index index, Kind how)
     if (was_shown && *sample == index) {
         return;
     }
+    // Moved by the user: its readout looks for a place afresh.
+    following_curve = false;
+    kept.reset();
     sample = index;
     refresh_readout();
     if (!was_shown) {
@@ -187,6 +196,8 @@ void CursorOverlay::hide()
         return;
     }
     sample.reset();
+    following_curve = false;
+    kept.reset();
     layer()->setMode(QCPLayer::lmLogical);
     mParentPlot->replot();
     refresh_readout();
@@ -211,6 +222,8 @@ void CursorOverlay::refresh_readout()
 void CursorOverlay::lay_out_readout(const QFont& font, double wrap, bool brief)
 {
     readout_font = font;
+    laid_wrap = wrap;
+    laid_brief = brief;
     const QFontMetricsF metrics(font);
     line_height = std::ceil(metrics.height());
     swatch_side = std::round(metrics.ascent() * 0.8);
@@ -273,6 +286,10 @@ void CursorOverlay::lay_out_readout()
     // from the last fitting or the one before.
     ++layout_round;
     std::erase_if(prepared, [this](const Prepared& kept) { return kept.used + 2 < layout_round; });
+    if (following_curve && kept && keep_layout()) {
+        return;
+    }
+    kept.reset();
     QFont font = mParentPlot->font();
     lay_out_readout(font);
     const ReadoutRoom* room = lines.empty() ? nullptr : this->room();
@@ -286,7 +303,9 @@ void CursorOverlay::lay_out_readout()
     int pixels = font.pixelSize();
     // A corner of the box that holds it clear of the legend, the badges and the title.
     const auto fits = [this, room] { return clear_corner(*room, readout_size, padding); };
-    const int tightest = room->tightest_font_pixels > 0
+    // Zoomed in, never below the tick labels' size at 100 %: any smaller reads as a smudge
+    // beside the zoomed texts.
+    const int tightest = room->tightest_font_pixels > 0 && pixels <= room->smallest_font_pixels
                              ? std::min(room->tightest_font_pixels, room->smallest_font_pixels)
                              : room->smallest_font_pixels;
     // Or, zoomed in, a place elsewhere over the box or above it that hides no text: on a
@@ -410,12 +429,95 @@ void CursorOverlay::room_changed()
     if (!shown()) {
         return;
     }
+    // A new curve's replot: the readout stays where it is while that place stays clear, and
+    // is fitted afresh where it does not.
+    if (following_curve && kept) {
+        if (kept_form_holds() && kept_place_clear()) {
+            return;
+        }
+        kept.reset();
+        lay_out_readout();
+        return;
+    }
+    kept.reset();
     // A new plot box or legend, or another zoom, may need another font.
     const ReadoutRoom* room = this->room();
     if (room != nullptr && (room->box != fitted_box || room->legend != fitted_legend ||
                             room->smallest_font_pixels != fitted_smallest || marks_of(*room) != fitted_marks)) {
         lay_out_readout();
     }
+}
+
+std::vector<QColor> CursorOverlay::swatches() const
+{
+    std::vector<QColor> colours;
+    colours.reserve(lines.size());
+    for (const ReadoutLine& line : lines) {
+        colours.push_back(line.swatch);
+    }
+    return colours;
+}
+
+QRectF CursorOverlay::ring_reach() const
+{
+    const RingSpot spot = ring_spot();
+    const double reach = ring_radius + ring_halo;
+    return spot.shown ? QRectF(spot.centre - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)) : QRectF();
+}
+
+bool CursorOverlay::keep_layout()
+{
+    if (!kept_form_holds()) {
+        return false;
+    }
+    lay_out_readout(kept->font, kept->wrap, kept->brief);
+    // Wider only while it stays: a box that narrows and widens by a pixel or two flickers.
+    readout_size = readout_size.expandedTo(kept->rect.size());
+    const double left = kept->right ? kept->rect.right() - readout_size.width() : kept->rect.left();
+    const double top = kept->bottom ? kept->rect.bottom() - readout_size.height() : kept->rect.top();
+    kept->rect = QRectF(QPointF(left, top), readout_size);
+    return kept_place_clear();
+}
+
+void CursorOverlay::keep_placed() const
+{
+    const ReadoutRoom* room = this->room();
+    if (room == nullptr || last_placed.isEmpty() || last_placed.size() != readout_size) {
+        kept.reset();
+        return;
+    }
+    const Edges edges(last_placed);
+    kept = Kept{last_placed,
+                last_placed.right() >= room->box.right() - padding - 1.0,
+                last_placed.bottom() >= room->box.bottom() - padding - 1.0,
+                readout_font,
+                laid_wrap,
+                laid_brief,
+                mParentPlot->font(),
+                room->canvas,
+                swatches(),
+                std::size_t(std::count_if(room->texts.begin(), room->texts.end(),
+                                          [&edges](const QRectF& text) { return edges.meets(text); }))};
+}
+
+bool CursorOverlay::kept_form_holds() const
+{
+    const ReadoutRoom* room = lines.empty() ? nullptr : this->room();
+    return kept && room != nullptr && kept->plot_font == mParentPlot->font() && kept->canvas == room->canvas &&
+           std::equal(kept->swatches.begin(), kept->swatches.end(), lines.begin(), lines.end(),
+                      [](const QColor& swatch, const ReadoutLine& line) { return swatch == line.swatch; });
+}
+
+bool CursorOverlay::kept_place_clear() const
+{
+    const ReadoutRoom* room = this->room();
+    if (!kept || !sample || room == nullptr || kept->rect.size() != readout_size) {
+        return false;
+    }
+    // Over a text only while no place is clear of them all.
+    const QRectF ring = ring_reach();
+    return place_stays_clear(*room, kept->rect, padding, ring, kept->texts) &&
+           (kept->texts == 0 || !clean_place_exists(*room, readout_size, padding, ring));
 }
 
 const CursorOverlay::Places& CursorOverlay::places() const
@@ -528,6 +630,10 @@ CursorGeometry CursorOverlay::geometry() const
     geometry.ring_centre = spot.centre;
     // In a corner of the plot box, off the ring where another corner allows.
     std::optional<QRectF> readout;
+    if (following_curve && kept_place_clear()) {
+        geometry.readout = kept->rect;
+        return geometry;
+    }
     if (const ReadoutRoom* room = this->room()) {
         const Places& places = this->places();
         const double reach = ring_radius + ring_halo;
@@ -555,10 +661,8 @@ CursorGeometry CursorOverlay::geometry() const
             readout = pick(clear_of_texts, true);
         }
         if (!readout) {
-            readout = pick(places.over_texts, true);
-        }
-        if (!readout) {
-            readout = pick(*places.free, true);
+            readout = least_covering(*room, pick(places.over_texts, true), *places.free,
+                                     geometry.ring_shown ? ring : QRectF());
         }
         if (!readout) {
             readout = pick(places.clean, false);
@@ -589,6 +693,10 @@ CursorGeometry CursorOverlay::geometry() const
     }
     // On whole pixels, so that its edge is sharp without antialiasing.
     geometry.readout = QRectF(QPointF(std::floor(readout->left()), std::floor(readout->top())), readout_size);
+    last_placed = geometry.readout;
+    if (following_curve) {
+        keep_placed();
+    }
     return geometry;
 }
 
@@ -612,6 +720,42 @@ QRegion CursorOverlay::painted_region() const
     region += QRectF(geometry.ring_centre - QPointF(r, r), QSizeF(2 * r + 1, 2 * r + 1)).toAlignedRect();
     region += geometry.readout.toAlignedRect();
     return region;
+}
+
+namespace {
+
+// How much of the texts a place hides: how many, then how large they are together.
+std::pair<std::size_t, double> texts_hidden(const ReadoutRoom& room, const QRectF& place)
+{
+    std::size_t count = 0;
+    double area = 0.0;
+    for (const QRectF& text : room.texts) {
+        if (place.intersects(text)) {
+            ++count;
+            area += text.width() * text.height();
+        }
+    }
+    return {count, area};
+}
+
+}  // namespace
+
+std::optional<QRectF> least_covering(const ReadoutRoom& room, std::optional<QRectF> corner,
+                                     const std::vector<QRectF>& free, const QRectF& ring)
+{
+    std::optional<QRectF> best = corner;
+    std::pair<std::size_t, double> hidden = corner ? texts_hidden(room, *corner) : std::pair<std::size_t, double>();
+    for (const QRectF& place : free) {
+        if (!ring.isEmpty() && place.intersects(ring)) {
+            continue;
+        }
+        const std::pair<std::size_t, double> here = texts_hidden(room, place);
+        if (!best || here < hidden) {
+            best = place;
+            hidden = here;
+        }
+    }
+    return best;
 }
 
 void CursorOverlay::applyDefaultAntialiasingHint(QCPPainter* painter) const

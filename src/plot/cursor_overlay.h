@@ -29,6 +29,13 @@ namespace quorvane {
 /// Assumes `x` is not empty.
 [[nodiscard]] Eigen::Index nearest_sample(const Eigen::ArrayXd& x, double value);
 
+/// Where no place is clear of every text: of the best `corner` (none: empty) and the `free`
+/// places off `ring` (when not empty), the one over the fewest texts, then the smallest of
+/// them together; the corner, else the first, on a tie. A small label hidden for a moment
+/// costs less than a mark's reading.
+[[nodiscard]] std::optional<QRectF> least_covering(const ReadoutRoom& room, std::optional<QRectF> corner,
+                                                   const std::vector<QRectF>& free, const QRectF& ring);
+
 /// Where the cursor's parts go on a canvas, in widget pixels.
 struct CursorGeometry {
     QLineF line;          // across the plot box
@@ -209,6 +216,39 @@ private:
     };
     mutable std::optional<Places> places_kept;
     [[nodiscard]] const Places& places() const;
+    // The form the readout was last laid out in (see lay_out_readout(font, wrap, brief)).
+    double laid_wrap = 0.0;
+    bool laid_brief = false;
+    // The readout's place, size and form as last chosen. While a slider is dragged under a
+    // still cursor, each new curve keeps them as long as the place stays clear: a box that
+    // jumps about or changes its size on every move hides what the student compares.
+    struct Kept {
+        QRectF rect;
+        bool right = false;   // flush with the plot box's right edge: widens leftwards
+        bool bottom = false;  // flush with its bottom edge
+        QFont font;
+        double wrap = 0.0;
+        bool brief = false;
+        QFont plot_font;               // a zoom changes it: the readout is fitted afresh
+        QRectF canvas;                 // so does a resize
+        std::vector<QColor> swatches;  // and a pin more or fewer
+        std::size_t texts = 0;         // hidden where chosen, as no place hid fewer: no more
+    };
+    mutable std::optional<Kept> kept;
+    mutable QRectF last_placed;  // where the readout was last drawn
+    /// Keeps the readout's place as last drawn, with its form (none where it is since laid out anew).
+    void keep_placed() const;
+    bool following_curve = false;  // new curves came since the cursor last moved
+    /// Lays the readout out in the kept form and moves the kept place to hold it (wider only,
+    /// never narrower); returns whether that place stays clear in the room as now known.
+    bool keep_layout();
+    /// Whether the kept form still suits: the same zoom, canvas and lines.
+    [[nodiscard]] bool kept_form_holds() const;
+    /// Whether the kept place stays clear of everything in the current room and off the ring.
+    [[nodiscard]] bool kept_place_clear() const;
+    [[nodiscard]] std::vector<QColor> swatches() const;
+    /// The ring with its halo as a rect; empty while the ring is hidden.
+    [[nodiscard]] QRectF ring_reach() const;
     QImage ring;
 };
 

@@ -181,6 +181,19 @@ bool clean_place_exists(const ReadoutRoom& room, QSizeF size, double inset, cons
     return found;
 }
 
+bool place_stays_clear(const ReadoutRoom& room, const QRectF& place, double inset, const QRectF& ring,
+                       std::size_t texts)
+{
+    const std::optional<QRectF> region = free_region(room, place.size(), inset);
+    const Edges edges(place);
+    return region && region->contains(place) &&
+           (room.legend.isEmpty() ||
+            !Edges(place.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap)).meets(room.legend)) &&
+           !covers_marks(room, place) && (ring.isEmpty() || !edges.meets(ring)) &&
+           std::size_t(std::count_if(room.texts.begin(), room.texts.end(),
+                                     [&edges](const QRectF& text) { return edges.meets(text); })) <= texts;
+}
+
 std::vector<QRectF> readout_corners(const ReadoutRoom& room, QSizeF size, double inset)
 {
     struct Place {

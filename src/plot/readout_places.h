@@ -45,6 +45,12 @@ struct ReadoutRoom {
 /// the plot box, else anywhere over the box or the band above it that a free place may go.
 [[nodiscard]] bool clean_place_exists(const ReadoutRoom& room, QSizeF size, double inset, const QRectF& ring);
 
+/// Whether `place`, `inset` pixels in, still lies over the plot box or the band above it, clear
+/// of the legend, the badges, the title and `ring` (when not empty), and over no more than
+/// `texts` texts: whether a readout kept there through a redraw may stay.
+[[nodiscard]] bool place_stays_clear(const ReadoutRoom& room, const QRectF& place, double inset, const QRectF& ring,
+                                     std::size_t texts = 0);
+
 /// Whether `place` covers any of the texts of `room`.
 [[nodiscard]] bool covers_text(const ReadoutRoom& room, const QRectF& place);
 
