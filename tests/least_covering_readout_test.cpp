@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace quorvane::testing {
@@ -42,9 +44,40 @@ TEST(LeastCovering, FewestTextsThenSmallestThenTheCorner)
     }
 }
 
+// The fewest of the plot's labels a box of `size` hides anywhere over the plot box (or the band
+// above it) clear of the legend, the title and the badge, on a two-pixel grid.
+int fewest_hidden(const PlotCanvas& canvas, QSizeF size, const QStringList& marks)
+{
+    const QRectF box(canvas.axisRect()->rect());
+    const QRectF legend = canvas.legend->visible() ? QRectF(canvas.legend->outerRect()) : QRectF();
+    int fewest = std::numeric_limits<int>::max();
+    for (double y = 0.0; y + size.height() <= box.bottom(); y += 2.0) {
+        for (double x = box.left(); x + size.width() <= box.right(); x += 2.0) {
+            const QRectF place(QPointF(x, y), size);
+            if (!legend.isEmpty() && place.adjusted(-2, -2, 2, 2).intersects(legend)) {
+                continue;
+            }
+            int hidden = 0;
+            bool over_a_mark = false;
+            for (const LabelPlacer::Drawn& text : canvas.text_placement().drawn()) {
+                if (place.intersects(text.extent)) {
+                    ++hidden;
+                    over_a_mark = over_a_mark || std::any_of(marks.begin(), marks.end(), [&text](const QString& mark) {
+                                      return text.text.startsWith(mark);
+                                  });
+                }
+            }
+            if (!over_a_mark) {
+                fewest = std::min(fewest, hidden);
+            }
+        }
+    }
+    return fewest;
+}
+
 // The damping comparison beside the pole map, the cursor early on the rise: no place there
-// is clear of every label, and the readout hides only one.
-TEST(LeastCoveringReadout, HidesOneLabelWhereNoPlaceIsClear)
+// is clear of every label, and the readout hides no more of them than it must.
+TEST(LeastCoveringReadout, HidesNoMoreLabelsThanItMust)
 {
     QMainWindow root;
     UniversalSystemApp app(&root);
@@ -69,7 +102,9 @@ TEST(LeastCoveringReadout, HidesOneLabelWhereNoPlaceIsClear)
     for (const LabelPlacer::Drawn& text : canvas->text_placement().drawn()) {
         hidden += readout.intersects(text.extent) ? 1 : 0;
     }
-    EXPECT_LE(hidden, 1);
+    const int fewest = fewest_hidden(*canvas, readout.size(), {QStringLiteral("Second Order"), QStringLiteral("UNDERDAMPED")});
+    EXPECT_GE(hidden, 1);  // no clean place: the case this is about
+    EXPECT_LE(hidden, fewest);
 }
 
 }  // namespace
