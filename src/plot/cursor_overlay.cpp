@@ -303,9 +303,9 @@ void CursorOverlay::lay_out_readout()
     int pixels = font.pixelSize();
     // A corner of the box that holds it clear of the legend, the badges and the title.
     const auto fits = [this, room] { return clear_corner(*room, readout_size, padding); };
-    // Zoomed in, never below the tick labels' size at 100 %: any smaller reads as a smudge
-    // beside the zoomed texts.
-    const int tightest = room->tightest_font_pixels > 0 && pixels <= room->smallest_font_pixels
+    // Below the tick labels' size at 100 % only where no place holds it at that size clear of
+    // the legend, the badges and the title: a smaller readout beats one over the title.
+    const int tightest = room->tightest_font_pixels > 0
                              ? std::min(room->tightest_font_pixels, room->smallest_font_pixels)
                              : room->smallest_font_pixels;
     // Or, zoomed in, a place elsewhere over the box or above it that hides no text: on a
