@@ -249,6 +249,34 @@ TEST_F(Characteristics, PinHeadingsStayWhileTheLiveCurveMoves)
     }
 }
 
+// Beside five pins the tables' columns line up, and stay where they are while ζ crosses 1,
+// where the live curve's peak time turns into a reason.
+TEST_F(Characteristics, TableColumnsLineUpAndStayAcrossCriticalDamping)
+{
+    choose_mode(second_order);
+    for (const double zeta : {0.1, 0.4, 0.7, 1.0, 2.0}) {
+        app->set_slider_value("zeta", zeta);
+        app->pin_current_curve();
+    }
+    app->set_characteristics_shown(true);
+    const auto& label = dynamic_cast<const CellTableLabel&>(*app->characteristics_label());
+    std::vector<std::vector<double>> first;
+    for (const double zeta : {0.2, 0.975, 0.995, 1.015, 0.2}) {
+        app->set_slider_value("zeta", zeta);
+        const std::vector<std::vector<double>>& lefts = label.column_lefts();
+        ASSERT_FALSE(lefts.empty());
+        for (const std::vector<double>& table : lefts) {
+            for (std::size_t c = 0; c < std::min(table.size(), lefts.front().size()); ++c) {
+                EXPECT_EQ(table[c], lefts.front()[c]) << zeta;
+            }
+        }
+        if (first.empty()) {
+            first = lefts;
+        }
+        EXPECT_EQ(lefts.front(), first.front()) << zeta;
+    }
+}
+
 TEST_F(Characteristics, TheToggleShowsTheBlockAndMarksButLeavesSceneTextAndLegend)
 {
     choose_mode(second_order);

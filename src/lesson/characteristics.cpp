@@ -370,8 +370,9 @@ CharacteristicsTable characteristics_table(const std::vector<CharacteristicColum
     std::vector<qsizetype> widths;
     qsizetype widest_heading = 0;
     qsizetype widest_figure = 0;
-    // The longest piece that cannot break, of a heading or of a reason for a missing figure.
-    qsizetype widest_piece = 0;
+    // The longest piece that cannot break, of a heading or of a reason for a missing figure:
+    // any reason's, so that the columns keep their width when a figure goes missing (ζ
+    // crossing 1) and comes back.
     const auto longest_piece = [](const QString& text) {
         qsizetype longest = 0;
         for (const QString& piece : broken_at_spaces(text, 0)) {
@@ -379,6 +380,15 @@ CharacteristicsTable characteristics_table(const std::vector<CharacteristicColum
         }
         return longest;
     };
+    static const qsizetype widest_reason_piece = [&longest_piece] {
+        qsizetype widest = 0;
+        for (const QString& reason : {absent::no_overshoot, absent::overshoot_too_small, absent::no_resonance_peak,
+                                      absent::never_settles, absent::no_lower_half_power, absent::not_in_x_range}) {
+            widest = std::max(widest, longest_piece(reason));
+        }
+        return widest;
+    }();
+    qsizetype widest_piece = widest_reason_piece;
     for (const CharacteristicColumn& column : columns) {
         std::vector<QString>& printed = values.emplace_back(first.size());
         qsizetype widest = column.heading.size();
@@ -463,6 +473,10 @@ CharacteristicsTable characteristics_table(const std::vector<CharacteristicColum
         return rows;
     };
     const auto per_table = std::size_t(curves_beside(column_width));
+    if (per_table > 0) {
+        table.caption_width = caption_width;
+        table.column_width = column_width;
+    }
     for (std::size_t begin = 0; begin < columns.size();) {
         if (per_table == 0) {
             table.tables.push_back(stacked(begin++));

@@ -88,6 +88,10 @@ struct CharacteristicsTable {
     QString plain;
     QString heading;
     std::vector<TableRows> tables;
+    /// In characters, where tables stand side by side: the captions' column, and every curve's
+    /// (its texts are broken to it), so that the tables' columns line up.
+    qsizetype caption_width = 0;
+    qsizetype column_width = 0;
 };
 /// The table breaks into tables of as many columns as fit in `width` characters (the
 /// captions and at least one curve each), every cell taking `cell_room` more for its padding;

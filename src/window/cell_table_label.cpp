@@ -47,13 +47,16 @@ QString plain_form(const QString& heading, const std::vector<TableRows>& tables)
 
 }  // namespace
 
-void CellTableLabel::show_tables(const QString& shown_heading, std::vector<TableRows> shown)
+void CellTableLabel::show_tables(const QString& shown_heading, std::vector<TableRows> shown, qsizetype caption_width,
+                                 qsizetype column_width)
 {
-    if (shown_heading == heading && shown == tables) {
+    if (shown_heading == heading && shown == tables && caption_width == caption_chars && column_width == column_chars) {
         return;
     }
     heading = shown_heading;
     tables = std::move(shown);
+    caption_chars = caption_width;
+    column_chars = column_width;
     laid_out_valid = false;
     // setText() asks for the new size and repaints.
     setText(plain_form(heading, tables));
@@ -95,8 +98,13 @@ const CellTableLabel::Layout& CellTableLabel::layout() const
     laid_out.heading_height = std::ceil(cell_layouts.get(heading, heading_font(), Qt::AlignLeft)->size().height());
     double width = std::ceil(cell_layouts.get(heading, heading_font(), Qt::AlignLeft)->size().width());
     double height = laid_out.heading_height;
+    const double character = metrics.horizontalAdvance(QLatin1Char('0'));
     for (const TableRows& rows : tables) {
         std::vector<double> widest;
+        if (!rows.empty() && rows.front().size() > 1) {
+            widest.assign(rows.front().size(), double(column_chars) * character);
+            widest.front() = double(caption_chars) * character;
+        }
         for (const std::vector<TableCell>& row : rows) {
             widest.resize(std::max(widest.size(), row.size()));
             for (std::size_t c = 0; c < row.size(); ++c) {

@@ -22,11 +22,16 @@ public:
     /// The pixels between one column's widest text and the next column.
     static constexpr double cell_gap = 14.0;
 
-    /// Shows `heading` over `tables`, replacing its text.
-    void show_tables(const QString& heading, std::vector<TableRows> tables);
+    /// Shows `heading` over `tables`, replacing its text. Where a table has more than one
+    /// column, its first is at least `caption_width` characters ('0') wide and the others
+    /// `column_width`, so that such tables' columns line up and keep their width.
+    void show_tables(const QString& heading, std::vector<TableRows> tables, qsizetype caption_width = 0,
+                     qsizetype column_width = 0);
     /// Shows a text again, as setText() does.
     void show_text(const QString& text);
     [[nodiscard]] const std::vector<TableRows>& shown_tables() const { return tables; }
+    /// Where each table's columns start, in pixels from the label's contents.
+    [[nodiscard]] const std::vector<std::vector<double>>& column_lefts() const { return layout().column_lefts; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -50,6 +55,8 @@ private:
 
     QString heading;
     std::vector<TableRows> tables;
+    qsizetype caption_chars = 0;
+    qsizetype column_chars = 0;
     mutable Layout laid_out;
     mutable bool laid_out_valid = false;
     mutable TextLayouts cell_layouts;

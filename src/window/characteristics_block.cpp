@@ -60,7 +60,7 @@ void CharacteristicsBlock::fit()
     }
     CharacteristicsTable table = characteristics_table(table_columns, columns(), cell_room());
     label->setAccessibleDescription(table.plain);
-    label->show_tables(table.heading, std::move(table.tables));
+    label->show_tables(table.heading, std::move(table.tables), table.caption_width, table.column_width);
 }
 
 qsizetype CharacteristicsBlock::cell_room() const
