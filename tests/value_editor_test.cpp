@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -128,6 +130,34 @@ TEST_F(ValueEditing, FTwoAndADoubleClickOpenTheEditorOverTheSlider)
     QTest::mouseDClick(gain, Qt::LeftButton, {}, gain->rect().center());
     ASSERT_NE(edit.editor(), nullptr);
     EXPECT_EQ(edit.editor()->line_edit()->accessibleName(), QStringLiteral("Value of Static Gain (K)"));
+}
+
+// With the panel scrolled down to the characteristics, the editor still opens over its
+// slider, brought back into view, not over the menu bar half off the window.
+TEST_F(ValueEditing, OpensOverItsSliderScrolledBackIntoView)
+{
+    root.resize(1024, 600);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    choose_mode(second_order);
+    for (const double zeta : {0.1, 0.4, 0.7, 1.0, 2.0}) {
+        app->set_slider_value("zeta", zeta);
+        app->pin_current_curve();
+    }
+    app->set_characteristics_shown(true);
+    QCoreApplication::processEvents();
+    auto* scroller = root.findChild<QScrollArea*>(QStringLiteral("panel_scroller"));
+    ASSERT_NE(scroller, nullptr);
+    scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    DoubleSlider* zeta = app->slider_registry().at(QStringLiteral("zeta"));
+    ASSERT_LT(zeta->mapTo(scroller->viewport(), QPoint(0, 0)).y(), 0) << "not scrolled out of view";
+    ValueEditor* editor = edit.open_editor(QStringLiteral("zeta"));
+    ASSERT_NE(editor, nullptr);
+    const QRect on_screen(zeta->mapTo(&root, QPoint(0, 0)), zeta->size());
+    EXPECT_TRUE(scroller->viewport()->rect().contains(QRect(zeta->mapTo(scroller->viewport(), QPoint(0, 0)), zeta->size())));
+    EXPECT_TRUE(root.rect().contains(editor->geometry()));
+    EXPECT_TRUE(editor->geometry().intersects(on_screen));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -70,6 +71,13 @@ ValueEditor::ValueEditor(DoubleSlider* slider, std::function<void(double)> apply
         this->slider = nullptr;
         cancel();
     });
+    // A slider scrolled out of the panel's view comes back into it first: the editor sits on it.
+    for (QWidget* above = slider->parentWidget(); above != nullptr; above = above->parentWidget()) {
+        if (auto* scroller = qobject_cast<QScrollArea*>(above)) {
+            scroller->ensureWidgetVisible(slider);
+            break;
+        }
+    }
     place();
     show();
     raise();
