@@ -29,6 +29,8 @@
 namespace quorvane {
 namespace {
 
+using quorvane::testing::rendered;
+
 QImage grabbed(QLabel& label, const QString& text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop)
 {
     label.setFont(monospace_font(12));
@@ -136,15 +138,6 @@ TEST(CachedLabelChanges, ShowTheRichTextSetLast)
 
 // ---- Kept images never stale ----
 
-/// The label drawn at `ratio` device pixels per pixel, over white.
-QImage rendered(QWidget& label, double ratio)
-{
-    QImage image((QSizeF(label.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    label.render(&image);
-    return image;
-}
 
 const QString underdamped = QStringLiteral("K=1.00\nζ=0.20\nUNDERDAMPED");
 const QString overdamped = QStringLiteral("K=1.00\nζ=1.40\nOVERDAMPED");

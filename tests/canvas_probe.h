@@ -6,12 +6,23 @@
 
 #include <QImage>
 #include <QRect>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 
 namespace quorvane::testing {
+
+/// `widget` drawn at `ratio` device pixels per pixel, over white.
+inline QImage rendered(QWidget& widget, double ratio)
+{
+    QImage image((QSizeF(widget.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    widget.render(&image);
+    return image;
+}
 
 /// The canvas as the screen shows it, one image pixel per device pixel.
 inline QImage grab_canvas(PlotCanvas& canvas)

@@ -16,6 +16,8 @@
 namespace quorvane {
 namespace {
 
+using quorvane::testing::rendered;
+
 // The tables as the rich text a QLabel shows them in.
 QString as_rich_text(const QString& heading, const std::vector<TableRows>& tables)
 {
@@ -74,14 +76,6 @@ void PrintTo(const TableCase& table, std::ostream* out)
     *out << table.name;
 }
 
-QImage rendered(QLabel& label, double ratio)
-{
-    QImage image((QSizeF(label.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    label.render(&image);
-    return image;
-}
 
 class CellTables : public ::testing::TestWithParam<TableCase> {};
 
