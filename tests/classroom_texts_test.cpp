@@ -326,6 +326,28 @@ TEST_F(AllAtOnceZoomRoundTrip, TheXCaptionFitsTheCanvasZoomedIn)
     }
 }
 
+// Zoomed in on a canvas whose texts take just under half its width, the frame's own gap
+// tipped the box back to its share of the canvas and cut the y tick labels to their last
+// digit: the zoom steps down until the texts and the gap fit.
+TEST_F(AllAtOnceZoomRoundTrip, TheYTickLabelsFitANarrowZoomedCanvas)
+{
+    choose_mode(second_order);
+    for (int width = 280; width <= 360; width += 2) {
+        const QSize size(width, 630);
+        PlotCanvas canvas;
+        canvas.resize(size);
+        canvas.set_zoom(2.5);
+        canvas.render(app->last_scene(), PlotOverlay());
+        const QFontMetrics ticks(canvas.yAxis->tickLabelFont());
+        int widest = 0;
+        for (const QString& label : canvas.yAxis->tickVectorLabels()) {
+            widest = std::max(widest, ticks.horizontalAdvance(label));
+        }
+        EXPECT_GE(canvas.axisRect()->margins().left(), widest + canvas.yAxis->tickLabelPadding())
+            << size.width() << "×" << size.height();
+    }
+}
+
 using SettlingCaption = PlotShown;
 
 // Near the box's left edge the settling time's caption goes to its line's other side instead

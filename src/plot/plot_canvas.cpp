@@ -478,9 +478,10 @@ bool PlotCanvas::fit_frame(QSize size)
     const FrameTexts asked{QMargins(scaled_up(texts.needed.left()), scaled_up(texts.needed.top()),
                                     scaled_up(texts.needed.right()), scaled_up(texts.needed.bottom())),
                            scaled_up(texts.x_caption), scaled_up(texts.y_caption)};
-    const double zoom = fitting_zoom(zoom_factor, size, asked, std::min(smallest_fitted_zoom, zoom_factor));
-    const bool changed = zoom != drawn_zoom;
-    if (changed) {
+    const double floor = std::min(smallest_fitted_zoom, zoom_factor);
+    const double zoom = fitting_zoom(zoom_factor, size, asked, floor);
+    const double before = drawn_zoom;
+    if (zoom != drawn_zoom) {
         drawn_zoom = zoom;
         apply_zoom_to_frame();
         texts = frame_texts(size);
@@ -490,8 +491,23 @@ bool PlotCanvas::fit_frame(QSize size)
     // Drawn alike (the map), at 100 % the captions have that room already; zoomed in, its turned
     // y caption grows to the canvas's left edge and keeps a pixel off the frame too.
     const int frame = int(std::ceil(focus_width)) + 2;
-    const int left = !texts_alike ? frame : drawn_zoom > 1.0 ? int(std::ceil(focus_width)) + 1 : 0;
-    const QMargins margins = box_margins(size, texts.needed + QMargins(left, 0, 0, texts_alike ? 0 : frame));
+    const auto needed_with_frame = [&] {
+        const int left = !texts_alike ? frame : drawn_zoom > 1.0 ? int(std::ceil(focus_width)) + 1 : 0;
+        return texts.needed + QMargins(left, 0, 0, texts_alike ? 0 : frame);
+    };
+    // The texts and that gap may still take more than half the canvas at the fitted zoom (fonts
+    // take whole pixels): the box would then keep its share and cut the tick labels, so the zoom
+    // steps down until they fit.
+    const auto overflows = [&size](const QMargins& needed) {
+        return needed.left() + needed.right() > size.width() / 2 || needed.top() + needed.bottom() > size.height() / 2;
+    };
+    while (drawn_zoom - 0.05 > floor - 1e-9 && overflows(needed_with_frame())) {
+        drawn_zoom -= 0.05;
+        apply_zoom_to_frame();
+        texts = frame_texts(size);
+    }
+    const bool changed = drawn_zoom != before;
+    const QMargins margins = box_margins(size, needed_with_frame());
     axisRect()->setMargins(margins);
     thin_ticks(xAxis, size.width() - margins.left() - margins.right());
     thin_ticks(yAxis, size.height() - margins.top() - margins.bottom());
