@@ -37,6 +37,7 @@ struct FrameFit {
     QMargins margins;
     int x_ticks = 0;  // and after it
     int y_ticks = 0;
+    QFont x_caption_font;  // as drawn: smaller where the zoom's would run off the canvas
 };
 
 class FrameFits {

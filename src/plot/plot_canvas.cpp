@@ -444,7 +444,8 @@ FrameFit::Inputs PlotCanvas::frame_fit_inputs(QSize size) const
     in.x_label = xAxis->label();
     in.y_label = yAxis->label();
     in.tick_font = xAxis->tickLabelFont();
-    in.label_font = xAxis->labelFont();
+    // The caption's font before a fit shrinks it (the map's captions keep theirs).
+    in.label_font = texts_alike ? xAxis->labelFont() : plot_font(label_size, drawn_zoom);
     in.titled = !shown.title.isEmpty();
     in.alike_title_width = alike_title_width();
     in.focus_frame = focus_width;
@@ -456,22 +457,17 @@ FrameFit::Inputs PlotCanvas::frame_fit_inputs(QSize size) const
 
 bool PlotCanvas::fit_frame(QSize size)
 {
-    // The frame is fitted to the x caption in the zoom's font, as a fresh canvas fits it; only
-    // its drawing may shrink it afterwards.
-    if (!texts_alike) {
-        const QFont zoomed = plot_font(label_size, drawn_zoom);
-        if (xAxis->labelFont() != zoomed) {
-            xAxis->setLabelFont(zoomed);
-        }
-    }
     FrameFit::Inputs inputs = frame_fit_inputs(size);
     if (const FrameFit* fit = frame_fits.find(inputs)) {
         axisRect()->setMargins(fit->margins);
         xAxis->ticker()->setTickCount(fit->x_ticks);
         yAxis->ticker()->setTickCount(fit->y_ticks);
-        fit_x_caption(size, fit->margins);
+        set_x_caption_font(fit->x_caption_font);
         return false;
     }
+    // The frame is fitted to the x caption in the zoom's font, as a fresh canvas fits it; only
+    // its drawing may shrink it afterwards.
+    set_x_caption_font(inputs.label_font);
     FrameTexts texts = frame_texts(size);
     const double scale = zoom_factor / drawn_zoom;
     const auto scaled_up = [scale](int pixels) { return int(std::ceil(pixels * scale)); };
@@ -511,16 +507,18 @@ bool PlotCanvas::fit_frame(QSize size)
     axisRect()->setMargins(margins);
     thin_ticks(xAxis, size.width() - margins.left() - margins.right());
     thin_ticks(yAxis, size.height() - margins.top() - margins.bottom());
-    fit_x_caption(size, margins);
+    const QFont caption_font = x_caption_font(size, margins);
+    set_x_caption_font(caption_font);
     if (!changed) {
-        frame_fits.keep({std::move(inputs), margins, xAxis->ticker()->tickCount(), yAxis->ticker()->tickCount()});
+        frame_fits.keep(
+            {std::move(inputs), margins, xAxis->ticker()->tickCount(), yAxis->ticker()->tickCount(), caption_font});
     }
     return changed;
 }
 
-void PlotCanvas::fit_x_caption(QSize size, const QMargins& margins)
+QFont PlotCanvas::x_caption_font(QSize size, const QMargins& margins) const
 {
-    QFont font = plot_font(label_size, drawn_zoom);
+    QFont font = xAxis->labelFont();
     const QString& caption = xAxis->label();
     // Zoomed in on a narrow canvas, the caption centred under the box may reach past the
     // canvas's edges: it is drawn smaller, down to its size at 100 %, until it fits.
@@ -533,6 +531,11 @@ void PlotCanvas::fit_x_caption(QSize size, const QMargins& margins)
             font.setPixelSize(font.pixelSize() - 1);
         }
     }
+    return font;
+}
+
+void PlotCanvas::set_x_caption_font(const QFont& font)
+{
     if (xAxis->labelFont() != font) {
         xAxis->setLabelFont(font);
     }

@@ -172,8 +172,10 @@ private:
     bool name_entries_briefly(bool brief);
     /// Sets the zoom drawn at `size` and the plot box margins for it; true when the zoom changed.
     bool fit_frame(QSize size);
-    /// The x axis's caption in the zoom's font, or smaller where it would run off the canvas.
-    void fit_x_caption(QSize size, const QMargins& margins);
+    /// The x axis's caption font, set in the zoom's size, or smaller where the caption would
+    /// run off the canvas around the box `margins` leave.
+    [[nodiscard]] QFont x_caption_font(QSize size, const QMargins& margins) const;
+    void set_x_caption_font(const QFont& font);
     [[nodiscard]] FrameFit::Inputs frame_fit_inputs(QSize size) const;
     FrameFits frame_fits;
     [[nodiscard]] FrameTexts frame_texts(QSize size) const;

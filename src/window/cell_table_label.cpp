@@ -95,8 +95,9 @@ const CellTableLabel::Layout& CellTableLabel::layout() const
     laid_out.font = font();
     const QFontMetricsF metrics(font());
     laid_out.row_height = std::ceil(metrics.ascent() + metrics.descent());
-    laid_out.heading_height = std::ceil(cell_layouts.get(heading, heading_font(), Qt::AlignLeft)->size().height());
-    double width = std::ceil(cell_layouts.get(heading, heading_font(), Qt::AlignLeft)->size().width());
+    const QSizeF heading_size = cell_layouts.get(heading, heading_font(), Qt::AlignLeft)->size();
+    laid_out.heading_height = std::ceil(heading_size.height());
+    double width = std::ceil(heading_size.width());
     double height = laid_out.heading_height;
     const double character = metrics.horizontalAdvance(QLatin1Char('0'));
     for (const TableRows& rows : tables) {
