@@ -74,7 +74,7 @@ CachedAxes::CachedAxes(QCustomPlot* plot, const QColor& background)
     plot->addLayer(QStringLiteral("axes settings"), axes_layer, QCustomPlot::limBelow);
     settings_layer = plot->layer(QStringLiteral("axes settings"));
     settings_layer->setVisible(false);
-    for (QCPAxis* axis : plot->axisRect()->axes()) {
+    for (QCPAxis* axis : plot->xAxis->axisRect()->axes()) {
         axis->setLayer(settings_layer);
     }
     setLayer(axes_layer);
@@ -90,13 +90,13 @@ CachedAxes::Look CachedAxes::current_look(const QCPPainter* painter) const
 {
     Look look;
     look.size = mParentPlot->viewport().size();
-    look.box = mParentPlot->axisRect()->rect();
+    look.box = mParentPlot->xAxis->axisRect()->rect();
     look.pixel_ratio = painter->device()->devicePixelRatioF();
     look.antialiased = painter->antialiasing();
     look.hints = mParentPlot->plottingHints();
     look.scaled_hairlines = painter->modes().testFlag(QCPPainter::pmNonCosmetic);
     look.frame_whole = frame_lines_whole(look.pixel_ratio, look.scaled_hairlines);
-    for (const QCPAxis* axis : mParentPlot->axisRect()->axes()) {
+    for (const QCPAxis* axis : mParentPlot->xAxis->axisRect()->axes()) {
         look.axes.push_back({axis->visible(), axis->offset(), axis->range(), axis->tickVector(),
                              axis->tickVectorLabels(), axis->label(), axis->labelFont(), axis->tickLabelFont(),
                              axis->labelColor(), axis->tickLabelColor(), axis->basePen(), axis->tickPen(), axis->ticks(),
@@ -109,7 +109,7 @@ CachedAxes::Look CachedAxes::current_look(const QCPPainter* painter) const
 
 void CachedAxes::draw_axes(QCPPainter* painter, bool with_frame_lines, bool within_clip)
 {
-    const QList<QCPAxis*> axes = mParentPlot->axisRect()->axes();
+    const QList<QCPAxis*> axes = mParentPlot->xAxis->axisRect()->axes();
     std::vector<QPen> pens;
     if (!with_frame_lines) {
         for (QCPAxis* axis : axes) {
@@ -132,7 +132,7 @@ void CachedAxes::draw_axes(QCPPainter* painter, bool with_frame_lines, bool with
 // In the axes' order, each as its layer would clip and antialias it.
 void CachedAxes::draw_frame_lines(QCPPainter* painter) const
 {
-    for (const QCPAxis* axis : mParentPlot->axisRect()->axes()) {
+    for (const QCPAxis* axis : mParentPlot->xAxis->axisRect()->axes()) {
         if (!axis->visible()) {
             continue;
         }
@@ -156,7 +156,7 @@ bool CachedAxes::frame_lines_whole(double pixel_ratio, bool scaled_hairlines) co
         return false;
     }
     const auto whole = [](double value) { return std::abs(value - std::round(value)) < 1e-9; };
-    for (const QCPAxis* axis : mParentPlot->axisRect()->axes()) {
+    for (const QCPAxis* axis : mParentPlot->xAxis->axisRect()->axes()) {
         if (!axis->visible()) {
             continue;
         }
@@ -183,7 +183,7 @@ bool CachedAxes::frame_lines_whole(double pixel_ratio, bool scaled_hairlines) co
 void CachedAxes::make_edges(const QRect& box)
 {
     double reach = 0.0;  // logical pixels from a frame line's middle, cap included
-    for (const QCPAxis* axis : mParentPlot->axisRect()->axes()) {
+    for (const QCPAxis* axis : mParentPlot->xAxis->axisRect()->axes()) {
         for (const QPen& pen : {axis->basePen(), axis->tickPen()}) {
             const double width = pen.isCosmetic() || pen.widthF() == 0.0 ? 1.0 : pen.widthF();
             reach = std::max(reach, pen.capStyle() == Qt::FlatCap ? 0.5 * width : width);
@@ -310,7 +310,7 @@ void CachedAxes::draw_and_keep_bands(QCPPainter* painter, const std::array<QRect
 
 bool CachedAxes::covers_canvas(double pixel_ratio) const
 {
-    return pixel_ratio == std::round(pixel_ratio) && !mParentPlot->axisRect()->rect().isEmpty();
+    return pixel_ratio == std::round(pixel_ratio) && !mParentPlot->xAxis->axisRect()->rect().isEmpty();
 }
 
 }  // namespace quorvane

@@ -45,7 +45,7 @@ void CachedGrid::applyDefaultAntialiasingHint(QCPPainter* painter) const
 CachedGrid::Lines CachedGrid::current_lines(const QCPPainter* painter) const
 {
     Lines lines;
-    lines.box = mParentPlot->axisRect()->rect();
+    lines.box = mParentPlot->xAxis->axisRect()->rect();
     lines.pixel_ratio = painter->device()->devicePixelRatioF();
     lines.antialiased = painter->antialiasing();
     for (QCPAxis* axis : axes) {

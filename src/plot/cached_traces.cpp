@@ -40,7 +40,7 @@ void CachedTraces::set_traces(std::shared_ptr<const std::vector<Trace>> new_trac
 
 QRect CachedTraces::clipRect() const
 {
-    return mParentPlot->axisRect()->rect();
+    return mParentPlot->xAxis->axisRect()->rect();
 }
 
 void CachedTraces::applyDefaultAntialiasingHint(QCPPainter* painter) const

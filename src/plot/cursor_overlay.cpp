@@ -549,7 +549,7 @@ const ReadoutRoom* CursorOverlay::room() const
 
 void CursorOverlay::pointer_moved(QPointF position)
 {
-    if (QRectF(mParentPlot->axisRect()->rect()).contains(position)) {
+    if (QRectF(mParentPlot->xAxis->axisRect()->rect()).contains(position)) {
         show_at(mParentPlot->xAxis->pixelToCoord(position.x()), Kind::mouse);
     } else if (shown() && kind == Kind::mouse) {
         hide();
@@ -608,7 +608,7 @@ bool CursorOverlay::key(const QKeyEvent& event, bool act)
 
 CursorOverlay::RingSpot CursorOverlay::ring_spot() const
 {
-    const QRectF box = mParentPlot->axisRect()->rect();
+    const QRectF box = mParentPlot->xAxis->axisRect()->rect();
     // Whole pixels keep the thin line sharp.
     const double x = std::round(mParentPlot->xAxis->coordToPixel(xs[*sample]));
     const double y = mParentPlot->yAxis->coordToPixel(ys[*sample]);
@@ -622,7 +622,7 @@ CursorGeometry CursorOverlay::geometry() const
     if (!sample) {
         return geometry;
     }
-    const QRectF box = mParentPlot->axisRect()->rect();
+    const QRectF box = mParentPlot->xAxis->axisRect()->rect();
     const RingSpot spot = ring_spot();
     geometry.line = QLineF(spot.centre.x(), box.top(), spot.centre.x(), box.bottom());
     geometry.ring_radius = ring_radius;

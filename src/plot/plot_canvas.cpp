@@ -197,13 +197,13 @@ PlotCanvas::PlotCanvas(QWidget* parent) : QCustomPlot(parent)
 
     // The plot box takes fixed fractions of the canvas, so that texts anchored outside
     // it (a caption below the axis, a peak label above the frame) have room to show.
-    axisRect()->setAutoMargins(QCP::msNone);
+    xAxis->axisRect()->setAutoMargins(QCP::msNone);
 
     legend->setFont(plot_font(label_size));
     legend->setBrush(QColor(255, 255, 255, 204));
     legend->setBorderPen(QPen(QColor(0xCC, 0xCC, 0xCC)));
     new LegendFrame(this, legend);
-    axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
+    xAxis->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
 
     const std::array<QCPAxis*, 4> axes{xAxis, yAxis, xAxis2, yAxis2};
     for (std::size_t i = 0; i < axes.size(); ++i) {
@@ -287,7 +287,7 @@ bool PlotCanvas::legend_too_small_or_large() const
     if (legend_zoom < drawn_zoom - 1e-9 && legend->font().pixelSize() < plot_font(smallest_text_size()).pixelSize()) {
         return true;
     }
-    const QSizeF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF()).size();
+    const QSizeF box = QRectF(rect()).marginsRemoved(xAxis->axisRect()->margins().toMarginsF()).size();
     const QSize size = legend->minimumOuterSizeHint();
     const double inset = 2.0 * legend_inset();
     return size.width() > box.width() - inset || size.height() > box.height() - inset;
@@ -332,8 +332,8 @@ void PlotCanvas::fit_legend_size(bool crowded, double largest)
     }
     // Along the box's right edge it may run over the tick labels on the left, never off the
     // canvas: there its frame and the start of its entries would be cut.
-    const double box_width = width() - axisRect()->margins().left() - axisRect()->margins().right();
-    const double reach = box_width + axisRect()->margins().left() - legend_inset();
+    const double box_width = width() - xAxis->axisRect()->margins().left() - xAxis->axisRect()->margins().right();
+    const double reach = box_width + xAxis->axisRect()->margins().left() - legend_inset();
     constexpr double step = 0.05;
     double zoom = legend_zoom;
     while (box_width > 0.0 && legend->itemCount() > 0 && zoom - step > smallest_fitted_zoom - 1e-9 &&
@@ -346,7 +346,7 @@ void PlotCanvas::fit_legend_size(bool crowded, double largest)
 
 void PlotCanvas::fit_crowded_legend(double largest)
 {
-    const QSizeF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF()).size();
+    const QSizeF box = QRectF(rect()).marginsRemoved(xAxis->axisRect()->margins().toMarginsF()).size();
     const QSize wanted = legend->minimumOuterSizeHint();
     if (box.isEmpty() || wanted.isEmpty() || legend->itemCount() == 0) {
         return;
@@ -459,7 +459,7 @@ bool PlotCanvas::fit_frame(QSize size)
 {
     FrameFit::Inputs inputs = frame_fit_inputs(size);
     if (const FrameFit* fit = frame_fits.find(inputs)) {
-        axisRect()->setMargins(fit->margins);
+        xAxis->axisRect()->setMargins(fit->margins);
         xAxis->ticker()->setTickCount(fit->x_ticks);
         yAxis->ticker()->setTickCount(fit->y_ticks);
         set_x_caption_font(fit->x_caption_font);
@@ -504,7 +504,7 @@ bool PlotCanvas::fit_frame(QSize size)
     }
     const bool changed = drawn_zoom != before;
     const QMargins margins = box_margins(size, needed_with_frame());
-    axisRect()->setMargins(margins);
+    xAxis->axisRect()->setMargins(margins);
     thin_ticks(xAxis, size.width() - margins.left() - margins.right());
     thin_ticks(yAxis, size.height() - margins.top() - margins.bottom());
     const QFont caption_font = x_caption_font(size, margins);
@@ -551,7 +551,7 @@ void PlotCanvas::resizeEvent(QResizeEvent* event)
         if (!window()->testAttribute(Qt::WA_DontShowOnScreen)) {
             fit_legend(true);
         }
-        axisRect()->insetLayout()->setInsetAlignment(0, legend_corner());
+        xAxis->axisRect()->insetLayout()->setInsetAlignment(0, legend_corner());
     }
     QCustomPlot::resizeEvent(event);
     // The texts and marks are made at the zoom drawn; an equal scale's widened range
@@ -654,7 +654,7 @@ void PlotCanvas::focusOutEvent(QFocusEvent* event)
 std::vector<QRectF> PlotCanvas::curve_squares() const
 {
     std::vector<QRectF> squares;
-    const QRectF box(axisRect()->rect());
+    const QRectF box(xAxis->axisRect()->rect());
     constexpr double spacing = 4.0;  // pixels between squares
     // The axes are linear: pixels from coordinates without a call per point.
     const double x_scale = box.width() / xAxis->range().size();
@@ -718,7 +718,7 @@ void PlotCanvas::keep_labels_off_traces()
     if (drawn_zoom <= 1.0) {
         return;
     }
-    const QRectF box(axisRect()->rect());
+    const QRectF box(xAxis->axisRect()->rect());
     for (const Element& element : shown.elements) {
         if (const auto* line = std::get_if<VerticalSegment>(&element)) {
             const double x = xAxis->coordToPixel(line->x);
@@ -746,7 +746,7 @@ const std::vector<QRectF>& PlotCanvas::placed_curve_squares()
 void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
 {
     std::vector<SceneTextItem*> fixed;
-    const QRectF box(axisRect()->rect());
+    const QRectF box(xAxis->axisRect()->rect());
     for (int i = 0; i < itemCount(); ++i) {
         if (auto* text = dynamic_cast<SceneTextItem*>(item(i)); text != nullptr && !text->is_movable()) {
             text->set_squeeze(1.0);
@@ -969,7 +969,7 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
 
 void PlotCanvas::keep_legend_off_tick_labels()
 {
-    const QRect box = axisRect()->rect();
+    const QRect box = xAxis->axisRect()->rect();
     const QRect drawn = legend->outerRect();
     if (drawn.left() >= box.left() || right_axis_shown) {
         return;
@@ -999,7 +999,7 @@ std::optional<QRectF> PlotCanvas::tinted_room(QPointF anchor, const std::optiona
         for (const QPointF& corner : region->corners) {
             pixels << QPointF(xAxis->coordToPixel(corner.x()), yAxis->coordToPixel(corner.y()));
         }
-        const QRectF room = pixels.boundingRect().intersected(QRectF(axisRect()->rect()));
+        const QRectF room = pixels.boundingRect().intersected(QRectF(xAxis->axisRect()->rect()));
         if (!room.isEmpty()) {
             return room;
         }
@@ -1010,7 +1010,7 @@ std::optional<QRectF> PlotCanvas::tinted_room(QPointF anchor, const std::optiona
 std::vector<QRectF> PlotCanvas::marker_squares() const
 {
     std::vector<QRectF> squares;
-    const QRectF box(axisRect()->rect());
+    const QRectF box(xAxis->axisRect()->rect());
     const auto add = [&](QPointF at, double size) {
         const QPointF centre(xAxis->coordToPixel(at.x()), yAxis->coordToPixel(at.y()));
         if (box.contains(centre)) {  // clipped to the box
@@ -1067,7 +1067,7 @@ bool PlotCanvas::fixed_texts_meet() const
 bool PlotCanvas::in_the_plane(const Text& text) const
 {
     return text.coordinates == Coordinates::data && text.rotation == 0.0 && !text.box &&
-           QRectF(axisRect()->rect())
+           QRectF(xAxis->axisRect()->rect())
                .contains(QPointF(xAxis->coordToPixel(text.anchor.x()), yAxis->coordToPixel(text.anchor.y())));
 }
 
@@ -1091,7 +1091,7 @@ void PlotCanvas::place_texts()
 {
     const bool legend_drawn = legend->visible() && legend->itemCount() > 0;
     if (legend_drawn && legend_moves && legend_drop > 0.0 &&
-        (axisRect()->insetLayout()->insetAlignment(0) & Qt::AlignTop)) {
+        (xAxis->axisRect()->insetLayout()->insetAlignment(0) & Qt::AlignTop)) {
         // Below the badge that takes its corner.
         legend->setOuterRect(legend->outerRect().translated(0, int(legend_drop)));
         legend->update(QCPLayoutElement::upLayout);
@@ -1105,7 +1105,7 @@ void PlotCanvas::place_texts()
     placing_curves.reset();
     const std::vector<QRectF> markers = texts_alike ? marker_squares() : std::vector<QRectF>();
     if (texts_alike) {
-        const QRectF box(axisRect()->rect());
+        const QRectF box(xAxis->axisRect()->rect());
         placing_lines = line_squares(
             shown.elements, PixelMap{box, xAxis->range().lower, xAxis->range().size(), yAxis->range().lower,
                                      yAxis->range().size()},
@@ -1120,7 +1120,7 @@ void PlotCanvas::place_texts()
         // Anchored so close that they meet (a plot narrowed by a dock, long axes): the texts in
         // the plane move off one another, and off the legend, to the nearest free place, as
         // they do zoomed in.
-        const QRectF box(axisRect()->rect());
+        const QRectF box(xAxis->axisRect()->rect());
         for (int i = 0; i < itemCount(); ++i) {
             if (auto* text = dynamic_cast<SceneTextItem*>(item(i));
                 text != nullptr && !text->is_movable() && in_the_plane(text->scene_text())) {
@@ -1130,7 +1130,7 @@ void PlotCanvas::place_texts()
         place_fixed_texts(legend_drawn, markers);
     }
     keep_labels_off_traces();
-    const QRectF box(axisRect()->rect());
+    const QRectF box(xAxis->axisRect()->rect());
     const QRectF canvas(rect());
     placer.add_fixed(QString(), QRectF(canvas.topLeft(), QPointF(box.left(), canvas.bottom())));
     placer.add_fixed(QString(), QRectF(QPointF(canvas.left(), box.bottom()), canvas.bottomRight()));
@@ -1160,7 +1160,7 @@ void PlotCanvas::place_texts()
 ReadoutRoom PlotCanvas::readout_room() const
 {
     ReadoutRoom room;
-    room.box = QRectF(axisRect()->rect());
+    room.box = QRectF(xAxis->axisRect()->rect());
     if (legend->visible() && legend->itemCount() > 0) {
         room.legend = QRectF(legend->outerRect());
     }
@@ -1336,7 +1336,7 @@ void PlotCanvas::add_cross(const CrossMarker& marker)
 void PlotCanvas::apply_equal_scale()
 {
     // The plot box from the margins resizeEvent set, as the layout will make it.
-    const QMargins margins = axisRect()->margins();
+    const QMargins margins = xAxis->axisRect()->margins();
     const double width = std::max(1, this->width() - margins.left() - margins.right());
     const double height = std::max(1, this->height() - margins.top() - margins.bottom());
     const double x_span = xAxis->range().size();
@@ -1455,7 +1455,7 @@ Qt::Alignment PlotCanvas::legend_corner()
     legend_drop = place.drop;
     // Wider than the box even at its smallest: along the right edge it runs over the tick
     // labels on the left rather than off the canvas.
-    const double box_width = width() - axisRect()->margins().left() - axisRect()->margins().right();
+    const double box_width = width() - xAxis->axisRect()->margins().left() - xAxis->axisRect()->margins().right();
     if (legend->minimumOuterSizeHint().width() > box_width - 2.0 * legend_inset()) {
         return (corner & Qt::AlignVertical_Mask) | Qt::AlignRight;
     }
@@ -1465,7 +1465,7 @@ Qt::Alignment PlotCanvas::legend_corner()
 LegendPlace PlotCanvas::least_ink_legend_place()
 {
     const PlotScene& scene = shown;
-    const QRectF box = QRectF(rect()).marginsRemoved(axisRect()->margins().toMarginsF());
+    const QRectF box = QRectF(rect()).marginsRemoved(xAxis->axisRect()->margins().toMarginsF());
     if (box.isEmpty() || !(scene.x_max > scene.x_min) || !(scene.y_max > scene.y_min)) {
         return {Qt::AlignBottom | Qt::AlignRight};
     }
@@ -1516,7 +1516,7 @@ LegendPlace PlotCanvas::least_ink_legend_place()
 double PlotCanvas::legend_inset() const
 {
     // As the layout sets it: QCustomPlot's margins of the box's inset layout.
-    return axisRect()->insetLayout()->margins().right();
+    return xAxis->axisRect()->insetLayout()->margins().right();
 }
 
 void PlotCanvas::render(const PlotScene& scene, const PlotOverlay& overlay)
@@ -1643,7 +1643,7 @@ void PlotCanvas::draw_shown()
         shown_overlay.traces_beneath || !shown_overlay.texts.empty() || shown_overlay.legend_may_move;
     fit_legend(crowded);
     legend_moves = crowded && scene.legend;
-    axisRect()->insetLayout()->setInsetAlignment(0, legend_moves ? legend_corner() : Qt::AlignBottom | Qt::AlignRight);
+    xAxis->axisRect()->insetLayout()->setInsetAlignment(0, legend_moves ? legend_corner() : Qt::AlignBottom | Qt::AlignRight);
     if (keeps_backdrop) {
         BackdropKey key = backdrop_key();
         if (kept_backdrop == key) {
@@ -1675,7 +1675,7 @@ PlotCanvas::BackdropKey PlotCanvas::backdrop_key() const
             drawn_zoom,
             xAxis->range(),
             yAxis->range(),
-            axisRect()->margins(),
+            xAxis->axisRect()->margins(),
             std::vector<Element>(shown.elements.begin(), shown.elements.begin() + std::ptrdiff_t(drawn_backdrop)),
             std::move(frame)};
 }

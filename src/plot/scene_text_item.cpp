@@ -165,7 +165,7 @@ void SceneTextItem::place(LabelPlacer& placer)
     turned = 0.0;
     Layout l = layout();
     if (!movable && text.rotation != 0.0 && text.coordinates == Coordinates::data &&
-        extent_of(l).left() < mParentPlot->axisRect()->rect().left()) {
+        extent_of(l).left() < mParentPlot->xAxis->axisRect()->rect().left()) {
         // A caption turned along a line near the box's left edge (a short settling time) goes
         // to the line's other side rather than over the tick labels.
         flipped = true;
@@ -189,7 +189,7 @@ void SceneTextItem::place(LabelPlacer& placer)
         // box narrowed by a dock.
         // A boxed text in the plane (the failure warning) too, unless kept clear elsewhere.
         const bool in_box = text.box && (text.coordinates == Coordinates::box_fraction || !clear_room);
-        const QRectF room = in_box ? placer.bounds().intersected(QRectF(mParentPlot->axisRect()->rect()))
+        const QRectF room = in_box ? placer.bounds().intersected(QRectF(mParentPlot->xAxis->axisRect()->rect()))
                                    : placer.bounds();
         // A boxed text in the plane (a mark's veiled label) that runs past the box's side
         // while narrower than it moves along the box to fit, rather than being drawn smaller.
