@@ -5,7 +5,6 @@
 #include "lesson/mode_catalogue.h"
 #include "lesson/number_format.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -487,19 +486,26 @@ CharacteristicsTable characteristics_table(const std::vector<CharacteristicColum
         begin = end;
     }
 
-    table.plain += QStringLiteral("\n  ") + QString(caption_width + 2, u' ');
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        table.plain += columns[c].heading.leftJustified(widths[c] + 2);
-    }
-    for (std::size_t r = 0; r < first.size(); ++r) {
-        table.plain += QStringLiteral("\n  ") + first[r].caption.leftJustified(caption_width + 2);
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            table.plain += value_at(c, r).leftJustified(widths[c] + 2);
-        }
-    }
     // No trailing blanks on any line.
-    static const QRegularExpression trailing(QStringLiteral(" +(\n|$)"));
-    table.plain.replace(trailing, QStringLiteral("\\1"));
+    const auto add_line = [&table](QString line) {
+        while (line.endsWith(u' ')) {
+            line.chop(1);
+        }
+        table.plain += u'\n';
+        table.plain += line;
+    };
+    QString line = QStringLiteral("  ") + QString(caption_width + 2, u' ');
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        line += columns[c].heading.leftJustified(widths[c] + 2);
+    }
+    add_line(std::move(line));
+    for (std::size_t r = 0; r < first.size(); ++r) {
+        line = QStringLiteral("  ") + first[r].caption.leftJustified(caption_width + 2);
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            line += value_at(c, r).leftJustified(widths[c] + 2);
+        }
+        add_line(std::move(line));
+    }
     return table;
 }
 

@@ -16,12 +16,6 @@ namespace {
 // Between two labels, and between a label and the canvas edge.
 constexpr double gap = 2.0;
 
-bool clear_of(const QRectF& rect, const std::vector<QRectF>& taken)
-{
-    const Edges padded(rect.adjusted(-gap, -gap, gap, gap));
-    return std::none_of(taken.begin(), taken.end(), [&padded](const QRectF& other) { return padded.meets(other); });
-}
-
 }  // namespace
 
 std::optional<QPointF> free_shift(const QRectF& preferred, const QRectF& bounds, const std::vector<QRectF>& taken)
@@ -45,12 +39,20 @@ std::optional<QPointF> free_shift(const QRectF& preferred, const QRectF& bounds,
     // Only what lies within reach of some shift can stand in the way: a crowded plot holds
     // hundreds of taken places (the curves as squares among them).
     const Edges reach(preferred.adjusted(-w - gap, -3.0 * h - gap, w + gap, 3.0 * h + gap));
-    std::vector<QRectF> near;
-    std::copy_if(taken.begin(), taken.end(), std::back_inserter(near),
-                 [&reach](const QRectF& other) { return reach.meets(other); });
+    std::vector<Edges> near;
+    for (const QRectF& other : taken) {
+        const Edges edges(other);
+        if (reach.meets(edges)) {
+            near.push_back(edges);
+        }
+    }
     for (const QPointF& shift : shifts) {
         const QRectF moved = preferred.translated(shift);
-        if (inside.contains(moved) && clear_of(moved, near)) {
+        if (!inside.contains(moved)) {
+            continue;
+        }
+        const Edges padded(moved.adjusted(-gap, -gap, gap, gap));
+        if (std::none_of(near.begin(), near.end(), [&padded](const Edges& other) { return padded.meets(other); })) {
             return shift;
         }
     }

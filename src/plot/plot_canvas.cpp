@@ -653,55 +653,63 @@ void PlotCanvas::focusOutEvent(QFocusEvent* event)
 // the scene's and the pinned ones beneath.
 std::vector<QRectF> PlotCanvas::curve_squares() const
 {
-    std::vector<QRectF> squares;
     const QRectF box(xAxis->axisRect()->rect());
+    std::vector<QRectF> squares;
+    for (const Element& element : shown.elements) {
+        if (const auto* trace = std::get_if<Trace>(&element)) {
+            add_curve_squares(*trace, box, squares);
+        }
+    }
+    // The traces beneath stay while a parameter moves: their squares are kept for the layout.
+    const SquaresKey key{shown_overlay.traces_beneath, box, xAxis->range(), yAxis->range(), drawn_zoom};
+    if (!beneath_squares || beneath_squares->key != key) {
+        std::vector<QRectF> beneath;
+        if (shown_overlay.traces_beneath) {
+            for (const Trace& trace : *shown_overlay.traces_beneath) {
+                add_curve_squares(trace, box, beneath);
+            }
+        }
+        beneath_squares = KeptSquares{key, std::move(beneath)};
+    }
+    squares.insert(squares.end(), beneath_squares->squares.begin(), beneath_squares->squares.end());
+    return squares;
+}
+
+void PlotCanvas::add_curve_squares(const Trace& trace, const QRectF& box, std::vector<QRectF>& squares) const
+{
+    if (trace.points.isEmpty()) {
+        return;
+    }
     constexpr double spacing = 4.0;  // pixels between squares
     // The axes are linear: pixels from coordinates without a call per point.
     const double x_scale = box.width() / xAxis->range().size();
     const double y_scale = -box.height() / yAxis->range().size();
     const double x_origin = box.left() - xAxis->range().lower * x_scale;
     const double y_origin = box.bottom() - yAxis->range().lower * y_scale;
-    std::vector<const Trace*> traces;
-    for (const Element& element : shown.elements) {
-        if (const auto* trace = std::get_if<Trace>(&element)) {
-            traces.push_back(trace);
-        }
-    }
-    if (shown_overlay.traces_beneath) {
-        for (const Trace& trace : *shown_overlay.traces_beneath) {
-            traces.push_back(&trace);
-        }
-    }
-    for (const Trace* trace : traces) {
-        if (trace->points.isEmpty()) {
+    const double half = std::max(1.5, to_pixels(trace.width, drawn_zoom) / 2.0 + 1.0);
+    // Two samples a pixel column are enough to follow a curve this coarsely.
+    const qsizetype stride = std::max<qsizetype>(1, trace.points.size() / qsizetype(2.0 * box.width() + 1.0));
+    QPointF last(-1e9, -1e9);
+    for (qsizetype i = 0; i < trace.points.size(); i += stride) {
+        const QPointF& point = trace.points[i];
+        const QPointF at(x_origin + point.x() * x_scale, y_origin + point.y() * y_scale);
+        if (!std::isfinite(at.x()) || !std::isfinite(at.y()) || !box.contains(at)) {
+            last = QPointF(-1e9, -1e9);  // a gap: start afresh past it
             continue;
         }
-        const double half = std::max(1.5, to_pixels(trace->width, drawn_zoom) / 2.0 + 1.0);
-        // Two samples a pixel column are enough to follow a curve this coarsely.
-        const qsizetype stride = std::max<qsizetype>(1, trace->points.size() / qsizetype(2.0 * box.width() + 1.0));
-        QPointF last(-1e9, -1e9);
-        for (qsizetype i = 0; i < trace->points.size(); i += stride) {
-            const QPointF& point = trace->points[i];
-            const QPointF at(x_origin + point.x() * x_scale, y_origin + point.y() * y_scale);
-            if (!std::isfinite(at.x()) || !std::isfinite(at.y()) || !box.contains(at)) {
-                last = QPointF(-1e9, -1e9);  // a gap: start afresh past it
-                continue;
-            }
-            const QPointF step = at - last;
-            const double distance = std::abs(step.x()) + std::abs(step.y());
-            if (distance < spacing) {
-                continue;
-            }
-            // Along a long straight piece (a level line has two points) every few pixels too.
-            const int pieces = last.x() < -1e8 ? 1 : int(std::min(distance / spacing, 1000.0));
-            for (int k = 1; k <= pieces; ++k) {
-                const QPointF c = pieces == 1 ? at : last + step * (double(k) / pieces);
-                squares.emplace_back(c.x() - half, c.y() - half, 2.0 * half, 2.0 * half);
-            }
-            last = at;
+        const QPointF step = at - last;
+        const double distance = std::abs(step.x()) + std::abs(step.y());
+        if (distance < spacing) {
+            continue;
         }
+        // Along a long straight piece (a level line has two points) every few pixels too.
+        const int pieces = last.x() < -1e8 ? 1 : int(std::min(distance / spacing, 1000.0));
+        for (int k = 1; k <= pieces; ++k) {
+            const QPointF c = pieces == 1 ? at : last + step * (double(k) / pieces);
+            squares.emplace_back(c.x() - half, c.y() - half, 2.0 * half, 2.0 * half);
+        }
+        last = at;
     }
-    return squares;
 }
 
 // The added labels keep off the curves too, the pinned ones included: a mark's label on a
@@ -1184,8 +1192,7 @@ ReadoutRoom PlotCanvas::readout_room() const
         }
     }
     room.canvas = QRectF(rect());
-    room.ink = curve_points(
-        [this](QPointF at) { return QPointF(xAxis->coordToPixel(at.x()), yAxis->coordToPixel(at.y())); });
+    room.ink = curve_points();
     room.smallest_font_pixels = plot_font(label_size).pixelSize();
     // As far as the scene's own texts shrink when zoomed in.
     room.tightest_font_pixels = int(std::lround(0.75 * room.smallest_font_pixels));
@@ -1426,13 +1433,23 @@ void PlotCanvas::add_overlay(const PlotOverlay& overlay)
     }
 }
 
-std::vector<QPointF> PlotCanvas::curve_points(const std::function<QPointF(QPointF)>& pixel) const
+std::vector<QPointF> PlotCanvas::curve_points() const
 {
+    // As QCPAxis::coordToPixel() maps linear axes, without a call per point.
+    const QRect box = xAxis->axisRect()->rect();
+    const QCPRange x_range = xAxis->range();
+    const QCPRange y_range = yAxis->range();
+    const double left = box.left();
+    const double bottom = box.bottom();
+    const double width = box.width();
+    const double height = box.height();
     std::vector<QPointF> points;
     const auto add_trace = [&](const QList<QPointF>& trace) {
         const qsizetype step = sample_step(trace.size());
         for (qsizetype i = 0; i < trace.size(); i += step) {
-            points.push_back(pixel(trace[i]));
+            const QPointF& at = trace[i];
+            points.emplace_back((at.x() - x_range.lower) / x_range.size() * width + left,
+                                bottom - (at.y() - y_range.lower) / y_range.size() * height);
         }
     };
     for (const Element& element : shown.elements) {

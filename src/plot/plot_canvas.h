@@ -145,6 +145,26 @@ private:
     void keep_legend_off_tick_labels();
     /// The curves drawn, the pinned ones too, as small squares along them (canvas pixels).
     [[nodiscard]] std::vector<QRectF> curve_squares() const;
+    /// Adds `trace`'s squares in `box` to `squares`.
+    void add_curve_squares(const Trace& trace, const QRectF& box, std::vector<QRectF>& squares) const;
+    /// What the traces beneath's squares were made for: the same traces, box, ranges and zoom.
+    struct SquaresKey {
+        // Held, so that no other traces can take their address while kept.
+        std::shared_ptr<const std::vector<Trace>> traces;
+        QRectF box;
+        QCPRange x;
+        QCPRange y;
+        double zoom = 1.0;
+        bool operator==(const SquaresKey& o) const
+        {
+            return traces == o.traces && box == o.box && x == o.x && y == o.y && zoom == o.zoom;
+        }
+    };
+    struct KeptSquares {
+        SquaresKey key;
+        std::vector<QRectF> squares;
+    };
+    mutable std::optional<KeptSquares> beneath_squares;
     /// curve_squares(), made once per placement of the texts.
     const std::vector<QRectF>& placed_curve_squares();
     std::optional<std::vector<QRectF>> placing_curves;
@@ -187,8 +207,8 @@ private:
     [[nodiscard]] LegendPlace least_ink_legend_place();
     /// How far the legend sits in from the plot box's edges.
     [[nodiscard]] double legend_inset() const;
-    /// Points along the scene's traces and the traces beneath, as `pixel` maps them.
-    [[nodiscard]] std::vector<QPointF> curve_points(const std::function<QPointF(QPointF)>& pixel) const;
+    /// Points along the scene's traces and the traces beneath, in canvas pixels.
+    [[nodiscard]] std::vector<QPointF> curve_points() const;
 
     /// Takes every kept entry out of the legend: the scene's, then the traces beneath's,
     /// are added again in draw order.

@@ -32,14 +32,21 @@ QString plain_form(const QString& heading, const std::vector<TableRows>& tables)
             }
         }
         for (const std::vector<TableCell>& row : rows) {
-            QString line;
+            text += u'\n';
+            const qsizetype line_start = text.size();
             for (std::size_t c = 0; c < row.size(); ++c) {
-                line += row[c].text.leftJustified(widths[c] + 2);
+                const qsizetype cell_end = text.size() + widths[c] + 2;
+                text += row[c].text;
+                if (text.size() < cell_end) {
+                    text.resize(cell_end, u' ');
+                }
             }
-            while (line.endsWith(u' ')) {
-                line.chop(1);
+            // No trailing blanks.
+            qsizetype end = text.size();
+            while (end > line_start && text.at(end - 1) == u' ') {
+                --end;
             }
-            text += u'\n' + line;
+            text.truncate(end);
         }
     }
     return text;
