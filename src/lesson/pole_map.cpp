@@ -300,11 +300,17 @@ PlotScene pole_map_scene(const QString& mode_name, const SliderValues& values, c
     draw_plane(shown, scene);
     name_unstable_half(shown, scene);
     scene.backdrop = scene.elements.size();  // the plane depends on the ranges alone
+    // The pins stay while a slider moves, and the circle depends on ωn alone: while ζ moves,
+    // only what follows is drawn again, and while ωn moves, only the circle too.
+    for (const Pin& pin : pins) {
+        for (const Pole& p : system_poles(mode_name, pin.parameters)) {
+            scene.elements.emplace_back(CrossMarker{{p.real(), p.imag()}, pin.colour, pin_pole_size, 1.6});
+        }
+    }
     const bool complex = poles[0].imag() != 0.0 || (second_order_like(mode_name) && values.at("zeta") < 1.0);
     if (second_order_like(mode_name) && complex) {
         draw_circle(poles[0], scene);
     }
-    // The circle depends on ωn alone: while ζ moves, only what follows is drawn again.
     scene.backdrop_while_same = scene.elements.size();
 
     if (second_order_like(mode_name) && complex) {
@@ -313,11 +319,6 @@ PlotScene pole_map_scene(const QString& mode_name, const SliderValues& values, c
     }
     if (is_frequency_response(mode_name) && cursor_ratio) {
         draw_resonance_cursor(poles, values.at("K"), *cursor_ratio, scene);
-    }
-    for (const Pin& pin : pins) {
-        for (const Pole& p : system_poles(mode_name, pin.parameters)) {
-            scene.elements.emplace_back(CrossMarker{{p.real(), p.imag()}, pin.colour, pin_pole_size, 1.6});
-        }
     }
     for (const Pole& p : poles) {
         scene.elements.emplace_back(CrossMarker{{p.real(), p.imag()}, pole_colour, pole_size, 2.2});

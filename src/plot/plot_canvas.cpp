@@ -1702,10 +1702,13 @@ std::size_t PlotCanvas::backdrop_size()
     const std::size_t from = std::min(shown.backdrop, shown.elements.size());
     const std::size_t to = std::clamp(shown.backdrop_while_same, from, shown.elements.size());
     const auto begin = shown.elements.begin();
-    const bool same = std::equal(begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(to), joined_backdrop.begin(),
-                                 joined_backdrop.end());
+    // The longest run from the first that is as it was last time.
+    const auto changed = std::mismatch(begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(to),
+                                       joined_backdrop.begin(), joined_backdrop.end())
+                             .first;
+    const std::size_t same = std::size_t(changed - begin);
     joined_backdrop.assign(begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(to));
-    return same ? to : from;
+    return same;
 }
 
 void PlotCanvas::lift_above_backdrop(int first_plottable, int first_item)

@@ -164,7 +164,8 @@ struct PlotScene {
     /// redraws only the rest on top (no legend and no overlay then).
     std::size_t backdrop = 0;
     /// Elements from `backdrop` up to this index join the kept picture while they are the
-    /// same as in the scene drawn before (a circle that only one of the parameters moves).
+    /// same as in the scene drawn before (a circle that only one of the parameters moves):
+    /// the longest run of them from the first that is.
     std::size_t backdrop_while_same = 0;
     bool operator==(const PlotScene&) const = default;
 };
