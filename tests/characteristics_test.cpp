@@ -103,21 +103,30 @@ QString peak_time_text(const std::vector<CharacteristicRow>& rows)
     return {};
 }
 
-// Just below critical damping the overshoot is too small for any sample to show: the peak
-// time says so, not that the peak lies past the x range, which it does not.
+// Just below critical damping the overshoot is too small to show at two decimals: the peak
+// time says so, not that the peak lies past the x range, which it does not. Where it shows,
+// the peak is the exact one, pi / omega_d, not the sample nearest it.
 TEST_F(Characteristics, APeakTooSmallToShowSaysSo)
 {
     choose_mode(second_order);
     struct Case {
         double zeta;
         const char* peak_time;
+        const char* overshoot;
     };
-    for (const Case c : {Case{0.98, "5.230 s"}, Case{0.99, "none (overshoot too small to show)"},
-                         Case{1.0, "none (no overshoot)"}, Case{0.995, "none (overshoot too small to show)"}}) {
+    for (const Case c : {Case{0.4, "1.143 s", "25.38 %"}, Case{0.95, "3.354 s", "0.01 %"},
+                         Case{0.96, "none (overshoot too small to show)", "0.00 %"},
+                         Case{0.98, "none (overshoot too small to show)", "0.00 %"},
+                         Case{0.995, "none (overshoot too small to show)", "0.00 %"},
+                         Case{1.0, "none (no overshoot)", "0.00 %"}}) {
         app->set_slider_value("zeta", c.zeta);
         const auto rows = mode_characteristics(second_order, app->slider_values(), app->last_curve());
         EXPECT_EQ(peak_time_text(rows).toStdString(), c.peak_time) << c.zeta;
-        EXPECT_LT(value_of(rows, "overshoot_percent").value_or(1.0), 0.005) << c.zeta;
+        for (const CharacteristicRow& row : rows) {
+            if (row.key == QLatin1String("overshoot_percent")) {
+                EXPECT_EQ(formatted_value(row).toStdString(), c.overshoot) << c.zeta;
+            }
+        }
     }
 }
 

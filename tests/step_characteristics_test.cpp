@@ -307,10 +307,11 @@ TEST_P(SecondOrderPeak, IsTheFirstPeakOrNotReached)
         EXPECT_EQ(s.overshoot_percent, std::nullopt);
         return;
     }
+    // Exactly, whatever the x range and so the sample spacing.
     ASSERT_TRUE(s.peak_time.has_value());
-    EXPECT_NEAR(*s.peak_time, kPi / (c.omega_n * root), spacing(c.t_max, kTimeSamples));
+    EXPECT_NEAR(*s.peak_time, kPi / (c.omega_n * root), 1e-12);
     ASSERT_TRUE(s.overshoot_percent.has_value());
-    EXPECT_NEAR(*s.overshoot_percent, 100.0 * std::exp(-kPi * c.zeta / root), 0.01);
+    EXPECT_NEAR(*s.overshoot_percent, 100.0 * std::exp(-kPi * c.zeta / root), 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -321,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
         PeakCase{"undamped_slow", 0.5, 0.0, 50.0, true},
         // Sampling lifts a later, barely lower peak above the first one.
         PeakCase{"nearly_undamped", 10.0, 1e-6, 50.0, true}, PeakCase{"nearly_undamped_30", 10.0, 1e-6, 30.0, true},
-        PeakCase{"light", 3.0, 0.05, 10.0, true},
+        PeakCase{"light", 3.0, 0.05, 10.0, true}, PeakCase{"moderate", 3.0, 0.4, 10.0, true},
+        PeakCase{"moderate_25", 3.0, 0.4, 25.0, true}, PeakCase{"moderate_50", 3.0, 0.4, 50.0, true},
         // Past K and still rising at the end of the range.
         PeakCase{"rising_past_K_at_the_end", 0.5, 0.2, 5.0, false},
         // Below K throughout the range.

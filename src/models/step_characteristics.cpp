@@ -14,6 +14,8 @@ namespace {
 
 // The resonance view looks for a peak below this damping ratio (deliberately not 1/sqrt(2)).
 constexpr double peak_damping_limit = 0.707;
+// The smallest overshoot the characteristics show, in per cent: 0.01 at two decimals.
+constexpr double shown_overshoot = 0.005;
 // A maximum this close to K is rounding, not overshoot (a critically damped curve can touch it).
 constexpr double overshoot_tolerance = 1e-9;
 // Samples this close to the maximum, relatively, hold it too: the peak is the first of them, not a
@@ -51,7 +53,7 @@ std::optional<double> first_upward_crossing(const Eigen::ArrayXd& t, const Eigen
 bool visible_overshoot(double zeta)
 {
     zeta = zeta < 1e-6 ? 0.0 : zeta;  // as the response snaps it
-    return zeta < 1.0 && std::exp(-std::numbers::pi * zeta / std::sqrt(1.0 - zeta * zeta)) > overshoot_tolerance;
+    return zeta < 1.0 && 100.0 * std::exp(-std::numbers::pi * zeta / std::sqrt(1.0 - zeta * zeta)) >= shown_overshoot;
 }
 
 StepCharacteristics step_characteristics(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y, double K,
@@ -71,20 +73,24 @@ StepCharacteristics step_characteristics(const Eigen::ArrayXd& t, const Eigen::A
         result.rise_start.reset();
     }
 
-    // The samples that can hold the peak. A second-order response below critical damping has its
-    // highest one at pi / omega_d; the samples before the trough after it are searched, so that an
-    // undamped curve's later, equally high peaks are not taken for it.
-    Eigen::Index end = y.size();
-    if (second_order && second_order->zeta < 1.0) {
+    // A second-order response below critical damping peaks first at pi / omega_d, by
+    // 100 e^(-pi zeta / sqrt(1 - zeta^2)) %: exactly there, not at the sample nearest it. An
+    // overshoot too small to show at two decimals has no peak to show either.
+    if (second_order) {
         const double zeta = second_order->zeta < 1e-6 ? 0.0 : second_order->zeta;  // as the response snaps it
-        const double root = std::sqrt(1.0 - zeta * zeta);
-        const double first_peak = std::numbers::pi / (second_order->omega_n * root);
-        if (visible_overshoot(zeta) && first_peak > t[t.size() - 1]) {
-            result.overshoot_percent.reset();
+        if (visible_overshoot(zeta)) {
+            const double root = std::sqrt(1.0 - zeta * zeta);
+            const double first_peak = std::numbers::pi / (second_order->omega_n * root);
+            if (first_peak > t[t.size() - 1]) {
+                result.overshoot_percent.reset();
+            } else {
+                result.peak_time = first_peak;
+                result.overshoot_percent = 100.0 * std::exp(-std::numbers::pi * zeta / root);
+            }
         }
-        end = std::lower_bound(t.data(), t.data() + t.size(), 2.0 * first_peak) - t.data();
     }
     Eigen::Index highest = -1;
+    const Eigen::Index end = second_order ? 0 : y.size();
     for (Eigen::Index i = 0; i < end; ++i) {
         if (highest < 0 ? !std::isnan(y[i]) : y[i] > y[highest]) {
             highest = i;

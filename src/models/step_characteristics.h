@@ -33,8 +33,9 @@ struct SecondOrderParameters {
 };
 
 /// Whether the overshoot of an underdamped second-order step response, 100 e^(-pi zeta /
-/// sqrt(1 - zeta^2)) %, stands out from rounding (above a relative 1e-9 of K); false from
-/// critical damping on. Below it, step_characteristics() finds no peak.
+/// sqrt(1 - zeta^2)) %, shows at the two decimals it is given with (0.01 % or more, from
+/// about zeta = 0.95 down); false from critical damping on. Below it, step_characteristics()
+/// finds no peak.
 [[nodiscard]] bool visible_overshoot(double zeta);
 
 /// Figures of the step response y over the times t (same length, t ascending from 0) that
@@ -42,8 +43,9 @@ struct SecondOrderParameters {
 /// peak time is that of the first sample within a relative 1e-9 of it. With K <= 0 only
 /// steady_state is set.
 /// For a second-order response (y = step_response_2nd(t, K, omega_n, zeta)) the peak is its first
-/// one, at pi / omega_d: when that lies past the last sample, peak time and overshoot are absent
-/// (not reached). A settling time is kept only when the response stays in its band after the last
+/// one, exactly: at pi / omega_d, by 100 e^(-pi zeta / sqrt(1 - zeta^2)) %, and none where
+/// visible_overshoot() is false. When it lies past the last sample, peak time and overshoot are
+/// absent (not reached). A settling time is kept only when the response stays in its band after the last
 /// sample too.
 [[nodiscard]] StepCharacteristics step_characteristics(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y, double K,
                                                        std::optional<SecondOrderParameters> second_order = {});
