@@ -85,6 +85,72 @@ std::optional<QString> open_stream(const QString& path, QFile& file, ReaderWait 
     return std::nullopt;
 }
 
+#ifdef Q_OS_UNIX
+// The descriptor a name of this process's own open files stands for: /dev/stdout, /dev/stderr,
+// /dev/fd/N and /proc/self/fd/N. Opened afresh, such a name would truncate the file the shell
+// appends standard output to, and write over what comes after.
+std::optional<int> own_descriptor(const QString& path)
+{
+    const QString name = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (name == u"/dev/stdout") {
+        return STDOUT_FILENO;
+    }
+    if (name == u"/dev/stderr") {
+        return STDERR_FILENO;
+    }
+    for (const QString& prefix : {QStringLiteral("/dev/fd/"), QStringLiteral("/proc/self/fd/")}) {
+        if (name.startsWith(prefix)) {
+            bool number = false;
+            const int descriptor = name.mid(prefix.size()).toInt(&number);
+            if (number && descriptor >= 0) {
+                return descriptor;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Writes through an open descriptor, at its offset, as the shell opened it (appending, say).
+std::optional<QString> write_descriptor(const QString& path, int descriptor, const QByteArray& bytes)
+{
+    if (::fcntl(descriptor, F_GETFD) < 0) {
+        return failure(path, QStringLiteral("no such file descriptor is open"));
+    }
+    if (descriptor == STDOUT_FILENO) {
+        std::fflush(stdout);  // what was printed before goes first
+    }
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(descriptor, data, std::size_t(left));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return failure(path, QString::fromLocal8Bit(std::strerror(written < 0 ? errno : EIO)));
+        }
+        data += written;
+        left -= written;
+    }
+    return std::nullopt;
+}
+
+// Gives the file about to replace `path` the owner and the permissions of the one there, as
+// far as this process may: a file someone else owns stays theirs, a read-only one read-only.
+void keep_owner_and_mode(const QString& path, int descriptor)
+{
+    struct stat status {};
+    if (descriptor < 0 || ::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        return;
+    }
+    // The owner first: changing it can clear the set-user and set-group bits.
+    if (::fchown(descriptor, status.st_uid, status.st_gid) != 0) {
+        (void)::fchown(descriptor, uid_t(-1), status.st_gid);  // the group alone, where allowed
+    }
+    (void)::fchmod(descriptor, status.st_mode & 07777);
+}
+#endif
+
 std::optional<QString> write_stream(const QString& path, const QByteArray& bytes, ReaderWait reader)
 {
     QFile file;
@@ -111,6 +177,16 @@ std::optional<QString> write_atomically(const QString& path, const QByteArray& b
     if (QFileInfo(path).isDir()) {
         return failure(path, QStringLiteral("it is a folder"));
     }
+#ifdef Q_OS_UNIX
+    if (const std::optional<int> descriptor = own_descriptor(path)) {
+        return write_descriptor(path, *descriptor, bytes);
+    }
+    // A name that cannot be followed (a loop of links, say) is not replaced by a file.
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 && errno != ENOENT && errno != ENOTDIR) {
+        return failure(path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+#endif
     if (is_stream(path)) {
         return write_stream(path, bytes, reader);
     }
@@ -126,11 +202,16 @@ std::optional<QString> write_atomically(const QString& path, const QByteArray& b
         return failure(path, file.errorString());
     }
     errno = 0;
-    if (file.write(bytes) != bytes.size()) {
+    // The flush too: QSaveFile's commit() misses a full disk met while writing out its buffer,
+    // and would put the short file in place of the whole one.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = reason_of(file, errno);
         file.cancelWriting();
         return failure(path, reason);
     }
+#ifdef Q_OS_UNIX
+    keep_owner_and_mode(path, file.handle());
+#endif
     errno = 0;
     if (!file.commit()) {
         return failure(path, reason_of(file, errno));
