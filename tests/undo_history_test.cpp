@@ -227,6 +227,22 @@ TEST_F(Undoing, TheUndoItemNamesTheStepWithBothValues)
               (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))}));
 }
 
+// As the panel shows the values, or with as many more decimals as tell them apart.
+TEST_F(Undoing, TheStepsValuesReadAsThePanelShowsThem)
+{
+    choose_mode(second_order);
+    struct Case {
+        const char* key;
+        double value;
+        const char* text;
+    };
+    for (const Case c : {Case{"K", 0.51013, "Undo Static Gain (K) 1.00 → 0.51"},
+                         Case{"zeta", 0.4004, "Undo Damping Ratio (ζ) 0.4000 → 0.4004"}}) {
+        edit.apply_typed(QString::fromLatin1(c.key), c.value);
+        EXPECT_EQ(edit.undo_action->text().toStdString(), c.text);
+    }
+}
+
 TEST_F(Undoing, KeyPressesFartherApartOrOnAnotherSliderAreSeparateSteps)
 {
     choose_mode(second_order);

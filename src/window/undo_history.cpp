@@ -166,18 +166,18 @@ QString UndoHistory::slider_step_text(const QString& key, double before, double 
 {
     const auto it = app.slider_registry().find(key);
     const QString caption = it != app.slider_registry().end() ? it->second->accessibleName() : key;
-    // Both ends with the same decimals: «3.00000 → 3.13788», not «3.00 → 3.13788».
-    QString from = step_number(before);
-    QString to = step_number(after);
-    const auto decimals = [](const QString& text) {
-        const qsizetype point = text.indexOf(u'.');
-        return text.contains(u'e') || point < 0 ? -1 : text.size() - point - 1;
-    };
-    const qsizetype shared = std::max(decimals(from), decimals(to));
-    for (QString* text : {&from, &to}) {
-        if (decimals(*text) >= 0) {
-            *text += QString(shared - decimals(*text), u'0');
-        }
+    // Both ends with the same decimals: two, as the panel shows the values («1.00 → 0.51», not
+    // «1.00000 → 0.51013»), or as many more as tell them apart («0.5101 → 0.5104»).
+    constexpr int most_places = 6;
+    QString from;
+    QString to;
+    for (int places = 2; places <= most_places && from == to; ++places) {
+        from = QString::number(before, 'f', places);
+        to = QString::number(after, 'f', places);
+    }
+    if (from == to && before != after) {
+        from = step_number(before);
+        to = step_number(after);
     }
     return QStringLiteral("%1 %2 → %3").arg(caption, from, to);
 }
