@@ -835,9 +835,6 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
         on_curve_at_100.push_back(on_curve(extent));
     }
     const double floor = std::min(1.0, smallest_squeeze / drawn_zoom);
-    // A turned caption grown over the curves goes back to its 100 % size at the least: smaller
-    // than it is drawn unzoomed, a projector's screen would lose it.
-    const double caption_floor = std::min(1.0, 1.0 / drawn_zoom);
     const auto apart_in = [&on_curve, &on_curve_at_100](const std::vector<LabelPlacer::Drawn>& drawn,
                                                         const std::vector<std::optional<QRectF>>& extents) {
         for (std::size_t i = 0; i < drawn.size(); ++i) {
@@ -862,13 +859,13 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
         for (const SceneTextItem* text : fixed) {
             captions = captions || turned_caption(text);
         }
-        for (double squeeze = 1.0; captions; squeeze = std::max(caption_floor, squeeze - 0.1)) {
+        for (double squeeze = 1.0; captions; squeeze = std::max(floor, squeeze - 0.1)) {
             LabelPlacer trial;
             const std::vector<std::optional<QRectF>> extents = lay_out(squeeze, trial, true);
             if (apart_in(trial.drawn(), extents)) {
                 return;
             }
-            if (squeeze <= caption_floor) {
+            if (squeeze <= floor) {
                 break;
             }
         }
@@ -909,9 +906,8 @@ void PlotCanvas::squeeze_fixed_texts(const std::vector<QRectF>& markers)
             }
             bool smaller = false;
             for (std::size_t i = 0; i < fixed.size(); ++i) {
-                const double own_floor = turned_caption(fixed[i]) ? caption_floor : floor;
-                if (meets[i] && squeezes[i] > own_floor) {
-                    squeezes[i] = std::max(own_floor, squeezes[i] - 0.1);
+                if (meets[i] && squeezes[i] > floor) {
+                    squeezes[i] = std::max(floor, squeezes[i] - 0.1);
                     smaller = true;
                 }
             }
