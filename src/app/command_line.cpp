@@ -352,6 +352,16 @@ Command validate(const QCommandLineParser& parser, const Options& o)
         return command;
     }
     if (parser.isSet(o.list_modes)) {
+        // It prints and exits: anything else given with it would be silently dropped.
+        for (const QString& name : parser.optionNames()) {
+            if (name != u"list-modes") {
+                throw BadInput{
+                    QStringLiteral("--list-modes goes alone; drop %1%2").arg(name.size() == 1 ? "-" : "--", name)};
+            }
+        }
+        if (const QStringList positional = parser.positionalArguments(); !positional.isEmpty()) {
+            throw BadInput{QStringLiteral("--list-modes goes alone; drop \"%1\"").arg(positional.constFirst())};
+        }
         command.action = CommandAction::list_modes;
         return command;
     }

@@ -212,6 +212,21 @@ const BadLine bad_lines[] = {
 INSTANTIATE_TEST_SUITE_P(Table, BadCommandLine, ::testing::ValuesIn(bad_lines),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --list-modes prints and exits: whatever else is given with it is refused, not dropped unread.
+const BadLine list_modes_lines[] = {
+    {"with_save_scenario", {"--list-modes", "--save-scenario", "new.json"},
+     "--list-modes goes alone; drop --save-scenario"},
+    {"with_export_csv", {"--list-modes", "--export-csv", "out.csv"}, "--list-modes goes alone; drop --export-csv"},
+    {"after_render", {"--render", "x.png", "--list-modes"}, "--list-modes goes alone; drop --render"},
+    {"with_unknown_mode", {"--list-modes", "--mode", "bogus"}, "--list-modes goes alone; drop --mode"},
+    {"with_open", {"--list-modes", "--open", "bad.json"}, "--list-modes goes alone; drop --open"},
+    {"with_a_flag", {"-list-modes", "-characteristics"}, "--list-modes goes alone; drop --characteristics"},
+    {"with_a_scenario", {"--list-modes", "bad.json"}, "--list-modes goes alone; drop \"bad.json\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(ListModesAlone, BadCommandLine, ::testing::ValuesIn(list_modes_lines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Each renders without a display, prints nothing and writes a file of its type.
 TEST_F(CommandLineTest, RendersEachFormatHeadless)
 {
