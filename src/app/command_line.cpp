@@ -408,6 +408,13 @@ Command validate(const QCommandLineParser& parser, const Options& o)
 
     Scenario scenario = initial_scenario(*exact_mode(first_order));
     if (!scenario_file.isEmpty()) {
+        // The window never waits on a FIFO or a device, as File › Open; the files made without
+        // one read them, so that a script can pipe a scenario in.
+        if (command.action == CommandAction::window) {
+            if (std::optional<QString> problem = window_read_problem(scenario_file, escape_controls(scenario_file))) {
+                throw BadInput{*problem};
+            }
+        }
         scenario = scenario_from_file(scenario_file);
         command.input = scenario_file;
     } else if (parser.isSet(o.mode)) {

@@ -575,6 +575,22 @@ TEST_F(CommandLineTest, NoDisplay)
     }
 }
 
+// The window never waits on a FIFO, as File › Open: given as the scenario to open it is
+// refused at once. The files made without a window read one (see ReadsAScenarioFromAFifoOnce).
+TEST_F(CommandLineTest, TheWindowRefusesAFifoAsItsScenario)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo.json"))).constData(), 0600), 0);
+    for (const QStringList& arguments : {QStringList{"fifo.json"}, QStringList{"--open", "fifo.json"},
+                                         QStringList{"--open", "fifo.json", "--characteristics"}}) {
+        const Outcome result = run(arguments);
+        EXPECT_EQ(result.status, 2) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(result.err, QStringLiteral("quorvane: fifo.json: not a regular file; the window opens scenario files "
+                                             "only\n"));
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
+              QStringList{"fifo.json"});
+}
+
 TEST_F(CommandLineTest, JpegByItsExtensionOrByFormat)
 {
     ASSERT_EQ(run({"--mode", "second", "--render", "p.JPEG", "--scale", "2"}).status, 0);
