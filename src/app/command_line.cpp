@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 
 #include "app/mode_list.h"
+#include "app/platform_start.h"
 #include "window/app_files.h"
 #include "io/atomic_write.h"
 #include "io/figure_export.h"
@@ -707,12 +708,13 @@ int run_quorvane(int argc, char* argv[], void (*before_window)())
         return act_headless(command);
     }
     if (!display_available()) {
-        print_line(stderr, QStringLiteral("quorvane: no display: run it under a desktop session, or use "
-                                          "--render/--export-csv/--metrics"));
+        print_line(stderr, QStringLiteral("quorvane: ") + no_display_message());
         return exit_write_failed;
     }
 
+    PlatformStartGuard platform_start(exit_write_failed);  // a display named but not reached, as above
     QApplication application(argc, argv);
+    platform_start.release();
     QMainWindow root;
     before_window();
     UniversalSystemApp app(&root);

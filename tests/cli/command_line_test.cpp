@@ -575,6 +575,29 @@ TEST_F(CommandLineTest, NoDisplay)
     }
 }
 
+// A display that is named but not there is no display either: one line and status 1, not
+// Qt's abort with its page of advice.
+TEST_F(CommandLineTest, ADisplayNoServerAnswersIsNoDisplay)
+{
+    // A display number no X server here listens on, by socket file or abstract socket.
+    QFile sockets(QStringLiteral("/proc/net/unix"));
+    const QByteArray listening = sockets.open(QIODevice::ReadOnly) ? sockets.readAll() : QByteArray();
+    int number = 500;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+           listening.contains(QStringLiteral("/tmp/.X11-unix/X%1\n").arg(number).toLatin1())) {
+        ++number;
+    }
+    const QString display = QStringLiteral(":%1").arg(number);
+    for (const QStringList& environment : {QStringList{"DISPLAY=" + display},
+                                           QStringList{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"}}) {
+        const Outcome window = run_with({"--mode", "second"}, environment);
+        EXPECT_EQ(window.status, 1) << environment.join(u' ').toStdString();
+        EXPECT_EQ(window.err, QStringLiteral("quorvane: no display: cannot connect to the X display %1; run it under a "
+                                             "desktop session, or use --render/--export-csv/--metrics\n")
+                                  .arg(display));
+    }
+}
+
 // The window never waits on a FIFO, as File › Open: given as the scenario to open it is
 // refused at once. The files made without a window read one (see ReadsAScenarioFromAFifoOnce).
 TEST_F(CommandLineTest, TheWindowRefusesAFifoAsItsScenario)
