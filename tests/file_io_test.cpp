@@ -13,6 +13,7 @@
 #include "lesson/mode_catalogue.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QClipboard>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QSpinBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -27,6 +29,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gmock/gmock.h>
 
 #include <array>
@@ -438,6 +441,34 @@ TEST_F(FileIoTest, FileMenuHasItsActionsInOrderWithShortcuts)
     EXPECT_EQ(entries, QStringList({"&Open Scenario… Ctrl+O", "&Save Scenario… Ctrl+S",
                                     "Save &Plot As… Ctrl+Shift+S", "&Copy Plot Ctrl+C", "&Export Data… Ctrl+E",
                                     "---", "&Quit Ctrl+Q"}));
+}
+
+// Save Scenario gives a name typed without an extension .json, so that Open's filter shows the
+// file; a name with an extension is saved as typed, never given a second one.
+TEST_F(FileIoTest, SaveScenarioGivesANameWithoutAnExtensionJson)
+{
+    install_file_actions(*app);
+    auto* save = root.findChild<QAction*>(QStringLiteral("save_scenario"));
+    ASSERT_NE(save, nullptr);
+    const std::pair<const char*, const char*> names[] = {
+        {"noext", "noext.json"}, {"lesson.txt", "lesson.txt"}, {"v2.json", "v2.json"}, {"ζ lesson", "ζ lesson.json"}};
+    QStringList expected;
+    for (const auto& [typed, saved] : names) {
+        QTimer::singleShot(0, &root, [this, name = QString::fromUtf8(typed)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                dialog->selectFile(path(name));
+                static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+            } else if (modal != nullptr) {
+                modal->close();
+            }
+        });
+        save->trigger();
+        expected << QString::fromUtf8(saved);
+        EXPECT_THAT(QDir(folder.path()).entryList(QDir::Files), ::testing::UnorderedElementsAreArray(expected))
+            << typed;
+    }
+    EXPECT_EQ(read_scenario(path("noext.json")).scenario, current_scenario(*app));
 }
 
 TEST_F(FileIoTest, CopyPlotPutsTwiceThePlotsPixelsOnTheClipboard)

@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 
 #include "app/mode_list.h"
+#include "app/platform_start.h"
 #include "window/app_files.h"
 #include "io/atomic_write.h"
 #include "io/figure_export.h"
@@ -352,6 +353,16 @@ Command validate(const QCommandLineParser& parser, const Options& o)
         return command;
     }
     if (parser.isSet(o.list_modes)) {
+        // It prints and exits: anything else given with it would be silently dropped.
+        for (const QString& name : parser.optionNames()) {
+            if (name != u"list-modes") {
+                throw BadInput{
+                    QStringLiteral("--list-modes goes alone; drop %1%2").arg(name.size() == 1 ? "-" : "--", name)};
+            }
+        }
+        if (const QStringList positional = parser.positionalArguments(); !positional.isEmpty()) {
+            throw BadInput{QStringLiteral("--list-modes goes alone; drop \"%1\"").arg(positional.constFirst())};
+        }
         command.action = CommandAction::list_modes;
         return command;
     }
@@ -398,6 +409,13 @@ Command validate(const QCommandLineParser& parser, const Options& o)
 
     Scenario scenario = initial_scenario(*exact_mode(first_order));
     if (!scenario_file.isEmpty()) {
+        // The window never waits on a FIFO or a device, as File › Open; the files made without
+        // one read them, so that a script can pipe a scenario in.
+        if (command.action == CommandAction::window) {
+            if (std::optional<QString> problem = window_read_problem(scenario_file, escape_controls(scenario_file))) {
+                throw BadInput{*problem};
+            }
+        }
         scenario = scenario_from_file(scenario_file);
         command.input = scenario_file;
     } else if (parser.isSet(o.mode)) {
@@ -690,12 +708,13 @@ int run_quorvane(int argc, char* argv[], void (*before_window)())
         return act_headless(command);
     }
     if (!display_available()) {
-        print_line(stderr, QStringLiteral("quorvane: no display: run it under a desktop session, or use "
-                                          "--render/--export-csv/--metrics"));
+        print_line(stderr, QStringLiteral("quorvane: ") + no_display_message());
         return exit_write_failed;
     }
 
+    PlatformStartGuard platform_start(exit_write_failed);  // a display named but not reached, as above
     QApplication application(argc, argv);
+    platform_start.release();
     QMainWindow root;
     before_window();
     UniversalSystemApp app(&root);

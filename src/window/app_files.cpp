@@ -13,13 +13,19 @@
 
 namespace quorvane {
 
-std::optional<QString> open_scenario_file(UniversalSystemApp& app, const QString& path)
+std::optional<QString> window_read_problem(const QString& path, const QString& shown)
 {
-    // A FIFO or a device could keep the window waiting for data that never comes.
     const QFileInfo info(path);
     if (info.exists() && !info.isFile() && !info.isDir()) {
-        return QStringLiteral("%1: not a regular file; the window opens scenario files only")
-            .arg(escape_controls(info.fileName()));
+        return QStringLiteral("%1: not a regular file; the window opens scenario files only").arg(shown);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> open_scenario_file(UniversalSystemApp& app, const QString& path)
+{
+    if (std::optional<QString> problem = window_read_problem(path, escape_controls(QFileInfo(path).fileName()))) {
+        return problem;
     }
     const ScenarioParse parsed = read_scenario(path);
     if (!parsed.scenario) {

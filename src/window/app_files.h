@@ -27,6 +27,10 @@ inline void apply_scenario(UniversalSystemApp& app, const Scenario& scenario)
     app.apply(scenario);
 }
 
+/// Why the window does not read `path`, named `shown` in the message: a FIFO or a device could
+/// keep it waiting for data that never comes. Files and missing paths pass, to be read as usual.
+[[nodiscard]] std::optional<QString> window_read_problem(const QString& path, const QString& shown);
+
 /// Reads, validates and applies the scenario at `path`; on error the window is unchanged. A FIFO
 /// or a device is refused: the window must not wait on it. The writers below refuse a FIFO
 /// that no program reads, for the same reason.

@@ -33,6 +33,17 @@ struct Places {
     QString data = remembered_path(QStringLiteral("data"), QDir::home().filePath(QStringLiteral("data.csv")));
 };
 
+// Where to save a scenario. A name typed without an extension gets .json, which Open's filter
+// shows, and the dialog asks before replacing that file; a name with any extension is kept.
+QString ask_scenario_path(QWidget* parent, const QString& start)
+{
+    QFileDialog dialog(parent, QStringLiteral("Save Scenario"), start, scenario_filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("json"));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
 }  // namespace
 
 QString message_sentence(const QString& error, const QString& path)
@@ -102,8 +113,7 @@ void install_file_actions(UniversalSystemApp& app)
                QStringLiteral("Save the mode, its values, pins and characteristics to a file"), QStringLiteral("save_scenario")},
         app.file_menu());
     QObject::connect(save, &QAction::triggered, root, [&app, root, places] {
-        const QString path = QFileDialog::getSaveFileName(root, QStringLiteral("Save Scenario"), places->scenario,
-                                                          scenario_filter);
+        const QString path = ask_scenario_path(root, places->scenario);
         if (!path.isEmpty()) {
             places->scenario = path;
             remember_path(QStringLiteral("scenario"), path);

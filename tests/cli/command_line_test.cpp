@@ -212,6 +212,21 @@ const BadLine bad_lines[] = {
 INSTANTIATE_TEST_SUITE_P(Table, BadCommandLine, ::testing::ValuesIn(bad_lines),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --list-modes prints and exits: whatever else is given with it is refused, not dropped unread.
+const BadLine list_modes_lines[] = {
+    {"with_save_scenario", {"--list-modes", "--save-scenario", "new.json"},
+     "--list-modes goes alone; drop --save-scenario"},
+    {"with_export_csv", {"--list-modes", "--export-csv", "out.csv"}, "--list-modes goes alone; drop --export-csv"},
+    {"after_render", {"--render", "x.png", "--list-modes"}, "--list-modes goes alone; drop --render"},
+    {"with_unknown_mode", {"--list-modes", "--mode", "bogus"}, "--list-modes goes alone; drop --mode"},
+    {"with_open", {"--list-modes", "--open", "bad.json"}, "--list-modes goes alone; drop --open"},
+    {"with_a_flag", {"-list-modes", "-characteristics"}, "--list-modes goes alone; drop --characteristics"},
+    {"with_a_scenario", {"--list-modes", "bad.json"}, "--list-modes goes alone; drop \"bad.json\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(ListModesAlone, BadCommandLine, ::testing::ValuesIn(list_modes_lines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Each renders without a display, prints nothing and writes a file of its type.
 TEST_F(CommandLineTest, RendersEachFormatHeadless)
 {
@@ -558,6 +573,45 @@ TEST_F(CommandLineTest, NoDisplay)
         const Outcome metrics = run_with({"--mode", "second", "--metrics"}, environment);
         EXPECT_EQ(metrics.status, 0) << metrics.err.toStdString();
     }
+}
+
+// A display that is named but not there is no display either: one line and status 1, not
+// Qt's abort with its page of advice.
+TEST_F(CommandLineTest, ADisplayNoServerAnswersIsNoDisplay)
+{
+    // A display number no X server here listens on, by socket file or abstract socket.
+    QFile sockets(QStringLiteral("/proc/net/unix"));
+    const QByteArray listening = sockets.open(QIODevice::ReadOnly) ? sockets.readAll() : QByteArray();
+    int number = 500;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+           listening.contains(QStringLiteral("/tmp/.X11-unix/X%1\n").arg(number).toLatin1())) {
+        ++number;
+    }
+    const QString display = QStringLiteral(":%1").arg(number);
+    for (const QStringList& environment : {QStringList{"DISPLAY=" + display},
+                                           QStringList{"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"}}) {
+        const Outcome window = run_with({"--mode", "second"}, environment);
+        EXPECT_EQ(window.status, 1) << environment.join(u' ').toStdString();
+        EXPECT_EQ(window.err, QStringLiteral("quorvane: no display: cannot connect to the X display %1; run it under a "
+                                             "desktop session, or use --render/--export-csv/--metrics\n")
+                                  .arg(display));
+    }
+}
+
+// The window never waits on a FIFO, as File › Open: given as the scenario to open it is
+// refused at once. The files made without a window read one (see ReadsAScenarioFromAFifoOnce).
+TEST_F(CommandLineTest, TheWindowRefusesAFifoAsItsScenario)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo.json"))).constData(), 0600), 0);
+    for (const QStringList& arguments : {QStringList{"fifo.json"}, QStringList{"--open", "fifo.json"},
+                                         QStringList{"--open", "fifo.json", "--characteristics"}}) {
+        const Outcome result = run(arguments);
+        EXPECT_EQ(result.status, 2) << arguments.join(u' ').toStdString();
+        EXPECT_EQ(result.err, QStringLiteral("quorvane: fifo.json: not a regular file; the window opens scenario files "
+                                             "only\n"));
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System),
+              QStringList{"fifo.json"});
 }
 
 TEST_F(CommandLineTest, JpegByItsExtensionOrByFormat)
