@@ -471,6 +471,22 @@ TEST_F(FileIoTest, SaveScenarioGivesANameWithoutAnExtensionJson)
     EXPECT_EQ(read_scenario(path("noext.json")).scenario, current_scenario(*app));
 }
 
+// Export Data too: a name typed without an extension gets .csv.
+TEST_F(FileIoTest, ExportDataGivesANameWithoutAnExtensionCsv)
+{
+    install_file_actions(*app);
+    auto* export_data = root.findChild<QAction*>(QStringLiteral("export_data"));
+    ASSERT_NE(export_data, nullptr);
+    QTimer::singleShot(0, &root, [this] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(path(QStringLiteral("samples")));
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    export_data->trigger();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("samples.csv")});
+}
+
 TEST_F(FileIoTest, CopyPlotPutsTwiceThePlotsPixelsOnTheClipboard)
 {
     install_file_actions(*app);

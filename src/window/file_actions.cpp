@@ -4,6 +4,7 @@
 #include "io/figure_export.h"
 #include "io/number_text.h"
 #include "window/app_files.h"
+#include "window/save_file_dialog.h"
 #include "window/make_action.h"
 #include "window/save_plot_dialog.h"
 #include "window/universal_system_app.h"
@@ -32,17 +33,6 @@ struct Places {
     QString plot = remembered_path(QStringLiteral("plot"), QDir::home().filePath(QStringLiteral("plot.png")));
     QString data = remembered_path(QStringLiteral("data"), QDir::home().filePath(QStringLiteral("data.csv")));
 };
-
-// Where to save a scenario. A name typed without an extension gets .json, which Open's filter
-// shows, and the dialog asks before replacing that file; a name with any extension is kept.
-QString ask_scenario_path(QWidget* parent, const QString& start)
-{
-    QFileDialog dialog(parent, QStringLiteral("Save Scenario"), start, scenario_filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("json"));
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-}
 
 }  // namespace
 
@@ -113,7 +103,9 @@ void install_file_actions(UniversalSystemApp& app)
                QStringLiteral("Save the mode, its values, pins and characteristics to a file"), QStringLiteral("save_scenario")},
         app.file_menu());
     QObject::connect(save, &QAction::triggered, root, [&app, root, places] {
-        const QString path = ask_scenario_path(root, places->scenario);
+        // A name typed without an extension gets .json, which Open's filter shows.
+        const QString path =
+            ask_save_path(root, QStringLiteral("Save Scenario"), places->scenario, scenario_filter, QStringLiteral("json"));
         if (!path.isEmpty()) {
             places->scenario = path;
             remember_path(QStringLiteral("scenario"), path);
@@ -148,8 +140,8 @@ void install_file_actions(UniversalSystemApp& app)
                QStringLiteral("Save the curves' samples as CSV"), QStringLiteral("export_data")},
         app.file_menu());
     QObject::connect(export_data, &QAction::triggered, root, [&app, root, places] {
-        const QString path = QFileDialog::getSaveFileName(root, QStringLiteral("Export Data"), places->data,
-                                                          QStringLiteral("CSV files (*.csv);;All files (*)"));
+        const QString path = ask_save_path(root, QStringLiteral("Export Data"), places->data,
+                                           QStringLiteral("CSV files (*.csv);;All files (*)"), QStringLiteral("csv"));
         if (!path.isEmpty()) {
             places->data = path;
             remember_path(QStringLiteral("data"), path);

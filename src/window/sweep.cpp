@@ -7,6 +7,7 @@
 #include "plot/plot_canvas.h"
 #include "window/double_slider.h"
 #include "window/make_action.h"
+#include "window/save_file_dialog.h"
 #include "window/undo_history.h"
 #include "window/universal_system_app.h"
 #include "window/view_actions.h"
@@ -14,7 +15,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QMainWindow>
 #include <QMenu>
@@ -74,10 +74,10 @@ void Sweep::export_gif()
         return;
     }
     QWidget* root = app.main_window();
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = ask_save_path(
         root, QStringLiteral("Export Sweep as GIF"),
         remembered_path(QStringLiteral("gif"), QDir::home().filePath(QStringLiteral("sweep.gif"))),
-        QStringLiteral("GIF animations (*.gif);;All files (*)"));
+        QStringLiteral("GIF animations (*.gif);;All files (*)"), QStringLiteral("gif"));
     if (path.isEmpty()) {
         return;
     }
