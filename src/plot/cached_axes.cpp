@@ -17,6 +17,17 @@ struct LayerDrawing : QCPLayer {
 };
 constexpr auto draw_layer = &LayerDrawing::draw;
 
+// The box's axes in one order: QCPAxisRect::axes() lists them as a hash orders them, which
+// changes from run to run, and with it the order an exported SVG draws them in.
+QList<QCPAxis*> box_axes(const QCPAxisRect* rect)
+{
+    QList<QCPAxis*> axes;
+    for (const QCPAxis::AxisType type : {QCPAxis::atBottom, QCPAxis::atLeft, QCPAxis::atTop, QCPAxis::atRight}) {
+        axes += rect->axes(type);
+    }
+    return axes;
+}
+
 // A layerable draws itself, and sets its antialiasing, only for its layer.
 struct LayerableDrawing : QCPLayerable {
     using QCPLayerable::applyDefaultAntialiasingHint;
@@ -74,7 +85,7 @@ CachedAxes::CachedAxes(QCustomPlot* plot, const QColor& background)
     plot->addLayer(QStringLiteral("axes settings"), axes_layer, QCustomPlot::limBelow);
     settings_layer = plot->layer(QStringLiteral("axes settings"));
     settings_layer->setVisible(false);
-    for (QCPAxis* axis : plot->xAxis->axisRect()->axes()) {
+    for (QCPAxis* axis : box_axes(plot->xAxis->axisRect())) {
         axis->setLayer(settings_layer);
     }
     setLayer(axes_layer);
@@ -96,7 +107,7 @@ CachedAxes::Look CachedAxes::current_look(const QCPPainter* painter) const
     look.hints = mParentPlot->plottingHints();
     look.scaled_hairlines = painter->modes().testFlag(QCPPainter::pmNonCosmetic);
     look.frame_whole = frame_lines_whole(look.pixel_ratio, look.scaled_hairlines);
-    for (const QCPAxis* axis : mParentPlot->xAxis->axisRect()->axes()) {
+    for (const QCPAxis* axis : box_axes(mParentPlot->xAxis->axisRect())) {
         look.axes.push_back({axis->visible(), axis->offset(), axis->range(), axis->tickVector(),
                              axis->tickVectorLabels(), axis->label(), axis->labelFont(), axis->tickLabelFont(),
                              axis->labelColor(), axis->tickLabelColor(), axis->basePen(), axis->tickPen(), axis->ticks(),
@@ -109,7 +120,7 @@ CachedAxes::Look CachedAxes::current_look(const QCPPainter* painter) const
 
 void CachedAxes::draw_axes(QCPPainter* painter, bool with_frame_lines, bool within_clip)
 {
-    const QList<QCPAxis*> axes = mParentPlot->xAxis->axisRect()->axes();
+    const QList<QCPAxis*> axes = box_axes(mParentPlot->xAxis->axisRect());
     std::vector<QPen> pens;
     if (!with_frame_lines) {
         for (QCPAxis* axis : axes) {
@@ -132,7 +143,7 @@ void CachedAxes::draw_axes(QCPPainter* painter, bool with_frame_lines, bool with
 // In the axes' order, each as its layer would clip and antialias it.
 void CachedAxes::draw_frame_lines(QCPPainter* painter) const
 {
-    for (const QCPAxis* axis : mParentPlot->xAxis->axisRect()->axes()) {
+    for (const QCPAxis* axis : box_axes(mParentPlot->xAxis->axisRect())) {
         if (!axis->visible()) {
             continue;
         }
@@ -156,7 +167,7 @@ bool CachedAxes::frame_lines_whole(double pixel_ratio, bool scaled_hairlines) co
         return false;
     }
     const auto whole = [](double value) { return std::abs(value - std::round(value)) < 1e-9; };
-    for (const QCPAxis* axis : mParentPlot->xAxis->axisRect()->axes()) {
+    for (const QCPAxis* axis : box_axes(mParentPlot->xAxis->axisRect())) {
         if (!axis->visible()) {
             continue;
         }
@@ -183,7 +194,7 @@ bool CachedAxes::frame_lines_whole(double pixel_ratio, bool scaled_hairlines) co
 void CachedAxes::make_edges(const QRect& box)
 {
     double reach = 0.0;  // logical pixels from a frame line's middle, cap included
-    for (const QCPAxis* axis : mParentPlot->xAxis->axisRect()->axes()) {
+    for (const QCPAxis* axis : box_axes(mParentPlot->xAxis->axisRect())) {
         for (const QPen& pen : {axis->basePen(), axis->tickPen()}) {
             const double width = pen.isCosmetic() || pen.widthF() == 0.0 ? 1.0 : pen.widthF();
             reach = std::max(reach, pen.capStyle() == Qt::FlatCap ? 0.5 * width : width);

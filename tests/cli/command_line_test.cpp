@@ -244,6 +244,22 @@ TEST_F(CommandLineTest, RendersEachFormatHeadless)
     }
 }
 
+// The same figure gives the same bytes from one run to the next: the SVG drew the axes in an
+// order that changed with each run's hash seed.
+TEST_F(CommandLineTest, AFigureIsTheSameEveryRun)
+{
+    QByteArray first;
+    for (int run_number = 0; run_number < 4; ++run_number) {
+        const QString name = QStringLiteral("r%1.svg").arg(run_number);
+        ASSERT_EQ(run({"--mode", "second", "--render", name}).status, 0);
+        if (run_number == 0) {
+            first = read(name);
+        } else {
+            EXPECT_EQ(read(name), first) << run_number;
+        }
+    }
+}
+
 TEST_F(CommandLineTest, PngSizeAndScaleMultiply)
 {
     ASSERT_EQ(run({"--mode", "resonance", "--render", "p.png", "--size", "640x480", "--scale", "1.5"}).status, 0);
