@@ -108,8 +108,10 @@ TEST(Overwrite, KeepsTheFilesPermissionsAndOwner)
     const QString path = folder.filePath(QStringLiteral("shared.csv"));
     put(path, "old");
     const QByteArray native = QFile::encodeName(path);
-    ASSERT_EQ(::chmod(native.constData(), 0440), 0);
     const bool root = ::geteuid() == 0;
+    // Only root may replace a file it may not write (QSaveFile refuses to for others).
+    const mode_t mode = root ? 0440 : 0604;
+    ASSERT_EQ(::chmod(native.constData(), mode), 0);
     constexpr uid_t nobody = 65534;
     if (root) {
         ASSERT_EQ(::chown(native.constData(), nobody, nobody), 0);
@@ -118,11 +120,29 @@ TEST(Overwrite, KeepsTheFilesPermissionsAndOwner)
     EXPECT_EQ(contents(path), QByteArray("new"));
     struct stat status {};
     ASSERT_EQ(::stat(native.constData(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0440u);
+    EXPECT_EQ(status.st_mode & 07777, mode);
     if (root) {
         EXPECT_EQ(status.st_uid, nobody);
         EXPECT_EQ(status.st_gid, nobody);
     }
+}
+
+// A file that may be written in a folder that may not: the file is replaced through a new one
+// beside it, so the folder is what stands in the way, and what the message names.
+TEST(Overwrite, NamesAFolderThatIsNotWritable)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may write in any folder";
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("data.csv"));
+    put(path, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0555), 0);
+    const std::optional<QString> error = write_atomically(path, "new");
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->contains(QStringLiteral("is not writable"))) << error->toStdString();
+    EXPECT_EQ(contents(path), QByteArray("old"));
 }
 
 TEST(Overwrite, RefusesALoopOfLinksAndLeavesTheLinks)

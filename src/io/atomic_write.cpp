@@ -199,6 +199,12 @@ std::optional<QString> write_atomically(const QString& path, const QByteArray& b
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
+        // The new file is made beside the old one: a writable file in a folder that is not
+        // writable cannot be replaced, and the folder is what to name.
+        if (!folder.isWritable()) {
+            return failure(path, QStringLiteral("the folder %1 is not writable")
+                                     .arg(QDir::toNativeSeparators(folder.absoluteFilePath())));
+        }
         return failure(path, file.errorString());
     }
     errno = 0;
