@@ -2,6 +2,7 @@
 #include "io/scenario.h"
 
 #include "io/json_keys.h"
+#include "io/json_syntax.h"
 #include "io/number_text.h"
 
 #include <QFile>
@@ -33,20 +34,6 @@ const std::vector<std::pair<QString, bool Scenario::*>> view_toggles{
 struct Problem {
     QString text;
 };
-
-// 1-based line and column of a byte offset, as an editor shows them.
-std::pair<int, int> line_and_column(const QByteArray& bytes, int offset)
-{
-    int line = 1;
-    int line_start = 0;
-    for (int i = 0; i < offset && i < bytes.size(); ++i) {
-        if (bytes[i] == '\n') {
-            ++line;
-            line_start = i + 1;
-        }
-    }
-    return {line, offset - line_start + 1};
-}
 
 struct NumberText {
     QByteArray text;
@@ -214,6 +201,14 @@ ScenarioParse parse_scenario(const QByteArray& bytes, const QString& file_name)
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parse_error);
     try {
         if (std::optional<QString> problem = encoding_problem(bytes)) {
+            throw Problem{*problem};
+        }
+        // Past a byte order mark and white space, the document must open an object.
+        if (!bytes.mid(bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0).trimmed().startsWith('{')) {
+            throw Problem{QStringLiteral("a scenario must be a JSON object")};
+        }
+        // Qt's reader takes "1." and "\x" and words some slips poorly: a strict look first.
+        if (std::optional<QString> problem = json_syntax_problem(bytes)) {
             throw Problem{*problem};
         }
         if (parse_error.error == QJsonParseError::IllegalNumber) {

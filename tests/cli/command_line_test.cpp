@@ -414,6 +414,14 @@ const BadFile bad_files[] = {
      "the number 1e309 at line 1, column 82 is out of range; numbers must be finite"},
     {"nul_and_escape_in_key", R"({"format": "quorvane-scenario", "version": 1, "mode": "zero", "values": {"K\u0000\u001b[2J": 1}})",
      "values: unknown key \"K\\u0000\\u001B[2J\"; allowed: t_max, y_max, K"},
+    // Qt's reader takes these, reading "1." as 1 and "mod\e" as "mode"; RFC 8259 does not.
+    {"number_with_bare_point", R"({"format": "quorvane-scenario", "version": 1, "mode": "first", "values": {"tau": 1.}})",
+     "not valid JSON at line 1, column 82: 1. is not a JSON number; write a digit after the point, as in 1.0, or no point"},
+    {"unknown_escape_in_key", R"({"format": "quorvane-scenario", "version": 1, "mod\e": "first"})",
+     "not valid JSON at line 1, column 51: the escape \\e is not allowed; allowed in a string: \\\" \\\\ \\/ \\b \\f \\n "
+     "\\r \\t and \\u with four hex digits"},
+    {"raw_line_break_in_string", "{\"format\": \"quorvane-scenario\", \"version\": 1, \"mode\": \"first\n\"}",
+     "not valid JSON at line 1, column 61: a raw line break inside a string; close the string before it, or write it as \\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BadScenarioFile, ::testing::ValuesIn(bad_files),
