@@ -410,6 +410,24 @@ TEST_F(FileIoTest, FailedWritesNameThePathAndTheReason)
     EXPECT_FALSE(QFile::exists(path("p.gif")));
 }
 
+// A SOURCE_DATE_EPOCH no PDF date holds refuses the PDF, leaving an old one as it was, rather
+// than dating it now; a PNG has no date and is written.
+TEST_F(FileIoTest, APdfIsRefusedWhenSourceDateEpochCannotDateIt)
+{
+    const QByteArray before = qgetenv("SOURCE_DATE_EPOCH");
+    qputenv("SOURCE_DATE_EPOCH", "1e9");
+    write_file(path("p.pdf"), "old figure");
+    const std::optional<QString> pdf = save_plot_file(*app, path("p.pdf"), 1.0);
+    const std::optional<QString> png = save_plot_file(*app, path("p.png"), 1.0);
+    before.isNull() ? qunsetenv("SOURCE_DATE_EPOCH") : qputenv("SOURCE_DATE_EPOCH", before);
+    EXPECT_EQ(text(pdf), text(QStringLiteral("cannot write %1: SOURCE_DATE_EPOCH \"1e9\" cannot date a PDF; give a "
+                                             "whole number of seconds since 1970 from 0 to 253402300799 (the end of "
+                                             "9999), or unset it")
+                                  .arg(path("p.pdf"))));
+    EXPECT_EQ(file_bytes(path("p.pdf")), "old figure");
+    EXPECT_EQ(text(png), text(std::nullopt));
+}
+
 #ifdef Q_OS_UNIX
 // The window never waits on a FIFO: one to read from is refused, one that no program reads is
 // refused at once, one with a reader gets the data and stays a FIFO.

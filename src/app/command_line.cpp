@@ -467,6 +467,11 @@ Command validate(const QCommandLineParser& parser, const Options& o)
             check_output(QStringLiteral("--render"), command.output, QStringLiteral("GIF"), command.input);
         } else {
             command.format = render_format(parser, o, command.output);
+            if (command.format == FigureFormat::pdf) {
+                if (std::optional<QString> problem = source_date_problem()) {
+                    throw BadInput{*problem};
+                }
+            }
             check_output(QStringLiteral("--render"), command.output, QLatin1String(figure_kind(command.format)),
                          command.input);
         }

@@ -619,6 +619,54 @@ TEST_F(CommandLineTest, PdfLineWidthsAndReproducibleBytes)
     EXPECT_FALSE(widths.contains(QStringLiteral("0"))) << widths.join(u' ').toStdString();
 }
 
+// A SOURCE_DATE_EPOCH set to what no PDF date holds is refused, not replaced by the time of
+// writing; the ends of its range date the PDF exactly.
+struct EpochCase {
+    const char* name;
+    const char* value;
+    const char* date;  // the PDF's creation date, or nullptr when the value is refused
+};
+
+void PrintTo(const EpochCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SourceDateEpoch : public CommandLineTest, public ::testing::WithParamInterface<EpochCase> {};
+
+TEST_P(SourceDateEpoch, DatesThePdfOrIsRefused)
+{
+    const Outcome result = run_with({"--mode", "second", "--render", "p.pdf"},
+                                    {QStringLiteral("SOURCE_DATE_EPOCH=") + QString::fromUtf8(GetParam().value)});
+    if (GetParam().date != nullptr) {
+        EXPECT_EQ(result.status, 0) << result.err.toStdString();
+        EXPECT_TRUE(read(QStringLiteral("p.pdf")).contains(QByteArray("/CreationDate (D:") + GetParam().date));
+        return;
+    }
+    EXPECT_EQ(result.status, 2);
+    QString shown = QString::fromUtf8(GetParam().value);
+    shown.replace(u'\x1b', QStringLiteral("\\u001B"));
+    EXPECT_EQ(result.err, QStringLiteral("quorvane: SOURCE_DATE_EPOCH \"%1\" cannot date a PDF; give a whole number of "
+                                         "seconds since 1970 from 0 to 253402300799 (the end of 9999), or unset it\n")
+                              .arg(shown));
+    EXPECT_EQ(files(), QStringList());
+}
+
+const EpochCase epochs[] = {
+    {"first_second", "0", "19700101000000"},
+    {"last_second_of_9999", "253402300799", "99991231235959"},
+    {"word", "abc", nullptr},
+    {"negative", "-5", nullptr},
+    {"exponent", "1e9", nullptr},
+    {"beyond_64_bits", "99999999999999999999", nullptr},
+    {"year_10000", "253402300800", nullptr},
+    {"leading_space", " 1700000000", nullptr},
+    {"control_characters", "17\x1b[2J", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, SourceDateEpoch, ::testing::ValuesIn(epochs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 int main(int argc, char** argv)
