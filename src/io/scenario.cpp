@@ -336,6 +336,28 @@ QString quoted_mode_names()
     return names.join(u", ");
 }
 
+std::optional<QString> repeated_pin_problem(const Mode& mode, const std::vector<SliderValues>& pins,
+                                            std::size_t first_new)
+{
+    for (std::size_t later = first_new; later < pins.size(); ++later) {
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            // As the window's pins compare them: every parameter the same double.
+            if (pins[earlier] == pins[later]) {
+                QStringList values;
+                for (const SliderDefinition& parameter : mode.parameters) {
+                    values << parameter.key + u'=' + shortest_text(pins[later].at(parameter.key));
+                }
+                return QStringLiteral("pins %1 and %2 are the same curve (%3); each pin must differ from the "
+                                      "others in at least one parameter")
+                    .arg(earlier + 1)
+                    .arg(later + 1)
+                    .arg(values.join(u", "));
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 QString key_list(const std::vector<SliderDefinition>& sliders)
 {
     QStringList keys;

@@ -152,6 +152,14 @@ const BadLine bad_lines[] = {
     {"seven_pins", {"--pin", "K=1", "--pin", "K=2", "--pin", "K=3", "--pin", "K=4", "--pin", "K=5", "--pin", "K=4.5",
                     "--pin", "K=3.5", "--metrics"},
      "--pin: at most 6 pins are allowed"},
+    {"same_pin_twice", {"--mode", "second", "--pin", "zeta=0.2", "--pin", "K=1,zeta=2e-1", "--metrics"},
+     "--pin: pins 1 and 2 are the same curve (K=1, wn=3, zeta=0.2); each pin must differ from the others in at "
+     "least one parameter"},
+    // The left-out parameters are the mode's initial ones: ζ = 0.4 at K = 1.
+    {"pin_same_as_another_by_default", {"--mode", "second", "--pin", "zeta=0.3", "--pin", "zeta=0.4", "--pin", "K=1",
+                                        "--render", "p.png"},
+     "--pin: pins 2 and 3 are the same curve (K=1, wn=3, zeta=0.4); each pin must differ from the others in at "
+     "least one parameter"},
     {"size_too_small", {"--render", "p.png", "--size", "99x400"},
      "--size \"99x400\" is not allowed; give WxH with each side from 100 to 10000 px"},
     {"size_too_large", {"--render", "p.png", "--size", "400x10001"},
@@ -442,6 +450,17 @@ TEST_F(CommandLineTest, SaveScenarioWritesWhatTheOptionsDescribe)
     const Outcome again = run({"--open", "out.json", "--save-scenario", "-"});
     ASSERT_EQ(again.status, 0) << again.err.toStdString();
     EXPECT_EQ(again.out.toUtf8(), read(QStringLiteral("out.json")));
+}
+
+// A --pin the scenario already holds is refused, as two --pins of one curve are.
+TEST_F(CommandLineTest, APinTheScenarioHoldsIsRefused)
+{
+    write(QStringLiteral("lesson.json"), lesson);
+    const Outcome result = run({"--open", "lesson.json", "--pin", "zeta=0.7,wn=4", "--save-scenario", "out.json"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, QStringLiteral("quorvane: --pin: pins 1 and 2 are the same curve (K=1, wn=4, zeta=0.7); "
+                                         "each pin must differ from the others in at least one parameter\n"));
+    EXPECT_EQ(files(), QStringList{"lesson.json"});
 }
 
 // "-" is standard output: nothing lands on disk, and each output is whole.
