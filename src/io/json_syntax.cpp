@@ -132,7 +132,10 @@ private:
     {
         return QStringLiteral("not valid JSON at %1: %2").arg(place(offset), text);
     }
-    static QString container(const Open& open) { return open.bracket == '{' ? QStringLiteral("object") : QStringLiteral("list"); }
+    static QString container(const Open& open)
+    {
+        return open.bracket == '{' ? QStringLiteral("object") : QStringLiteral("list");
+    }
     static QString closing(const Open& open) { return open.bracket == '{' ? QStringLiteral("}") : QStringLiteral("]"); }
 
     // A number or one of the words true, false and null; leaves `at` past it.
@@ -174,12 +177,12 @@ private:
                     return at_here(QStringLiteral("\\u must be followed by four hex digits, as in \\u00e9"));
                 }
                 if (escaped != 'u' && (escaped == '\0' || std::strchr("\"\\/bfnrt", escaped) == nullptr)) {
-                    const uchar shown = uchar(escaped);
+                    const bool plain = uchar(escaped) > 0x20 && uchar(escaped) < 0x7F;
+                    const QString shown = plain ? QStringLiteral("\\%1").arg(QLatin1Char(escaped))
+                                                : QStringLiteral("\\ before ") + character_name(bytes, at + 1);
                     return at_here(QStringLiteral("the escape %1 is not allowed; allowed in a string: \\\" \\\\ \\/ "
                                                   "\\b \\f \\n \\r \\t and \\u with four hex digits")
-                                       .arg(shown > 0x20 && shown < 0x7F ? QStringLiteral("\\%1").arg(QLatin1Char(escaped))
-                                                                         : QStringLiteral("\\ before ") +
-                                                                               character_name(bytes, at + 1)));
+                                       .arg(shown));
                 }
                 at += hex ? 5 : 1;
             } else if (c < 0x20 && !key) {
