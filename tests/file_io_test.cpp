@@ -233,6 +233,31 @@ const BadScenario bad_scenarios[] = {
     {"utf16_without_mark", QByteArray("{\0\"\0", 4), "the file is UTF-16 text; save it as UTF-8"},
     {"number_too_large", with(R"("mode": "Zero Order", "values": {"K": -1e400})"),
      "the number -1e400 at line 1, column 85 is out of range; numbers must be finite"},
+    // Qt's reader takes these; RFC 8259, the schema and other tools do not.
+    {"number_with_bare_point", with(R"("mode": "Second Order", "values": {"zeta": 1.})"),
+     "not valid JSON at line 1, column 90: 1. is not a JSON number; write a digit after the point, as in 1.0, or no point"},
+    {"number_with_leading_point", with(R"("mode": "Second Order", "values": {"zeta": .5})"),
+     "not valid JSON at line 1, column 90: .5 is not a JSON number; write a digit before the point, as in 0.5"},
+    {"unknown_escape", with(R"("mode": "Second \Order")"),
+     "not valid JSON at line 1, column 63: the escape \\O is not allowed; allowed in a string: \\\" \\\\ \\/ \\b \\f \\n "
+     "\\r \\t and \\u with four hex digits"},
+    {"raw_tab_in_string", with("\"mode\": \"Second\tOrder\""),
+     "not valid JSON at line 1, column 62: a raw tab inside a string; write it as \\t"},
+    {"raw_control_character_in_string", with("\"mode\": \"Second Order\x7f\x01\""),
+     "not valid JSON at line 1, column 69: a raw control character U+0001 inside a string; write it as \\u0001"},
+    // Where Qt's own words mislead ("unterminated object", "illegal value"), the slip is named.
+    {"number_with_leading_zero", with(R"("mode": "Second Order", "values": {"zeta": 01})"),
+     "not valid JSON at line 1, column 90: 01 is not a JSON number; write it without leading zeros, as in 7 or 0.7"},
+    {"hexadecimal_number", with(R"("mode": "Second Order", "values": {"zeta": 0x1})"),
+     "not valid JSON at line 1, column 90: 0x1 is not a JSON number; numbers are decimal, as in 12, -0.5 or 1e-3"},
+    {"single_quoted_key", "{'format': 'quorvane-scenario'}",
+     "not valid JSON at line 1, column 2: a single quote; JSON keys and text go in double quotes, as in \"mode\""},
+    {"no_final_brace", "{\"format\": \"quorvane-scenario\", \"version\": 1,\n \"mode\": \"Zero Order\"\n",
+     "not valid JSON at line 3, column 1: the file ends before the object opened at line 1, column 1 is closed; end "
+     "it with }"},
+    {"top_level_number", "5", "a scenario must be a JSON object"},
+    {"top_level_null", " null\n", "a scenario must be a JSON object"},
+    {"top_level_string", "\"x\"", "a scenario must be a JSON object"},
     // Valid JSON, but past the size limit: refused before it is parsed.
     {"larger_than_1_MiB", with(R"("mode": "Zero Order")") + QByteArray(1024 * 1024, ' '),
      "larger than 1 MiB; a scenario may be 1 MiB at most"},
@@ -386,6 +411,24 @@ TEST_F(FileIoTest, FailedWritesNameThePathAndTheReason)
     EXPECT_EQ(text(export_data_file(*app, folder.path())),
               text(QStringLiteral("cannot write %1: it is a folder").arg(folder.path())));
     EXPECT_FALSE(QFile::exists(path("p.gif")));
+}
+
+// A SOURCE_DATE_EPOCH no PDF date holds refuses the PDF, leaving an old one as it was, rather
+// than dating it now; a PNG has no date and is written.
+TEST_F(FileIoTest, APdfIsRefusedWhenSourceDateEpochCannotDateIt)
+{
+    const QByteArray before = qgetenv("SOURCE_DATE_EPOCH");
+    qputenv("SOURCE_DATE_EPOCH", "1e9");
+    write_file(path("p.pdf"), "old figure");
+    const std::optional<QString> pdf = save_plot_file(*app, path("p.pdf"), 1.0);
+    const std::optional<QString> png = save_plot_file(*app, path("p.png"), 1.0);
+    before.isNull() ? qunsetenv("SOURCE_DATE_EPOCH") : qputenv("SOURCE_DATE_EPOCH", before);
+    EXPECT_EQ(text(pdf), text(QStringLiteral("cannot write %1: SOURCE_DATE_EPOCH \"1e9\" cannot date a PDF; give a "
+                                             "whole number of seconds since 1970 from 0 to 253402300799 (the end of "
+                                             "9999), or unset it")
+                                  .arg(path("p.pdf"))));
+    EXPECT_EQ(file_bytes(path("p.pdf")), "old figure");
+    EXPECT_EQ(text(png), text(std::nullopt));
 }
 
 #ifdef Q_OS_UNIX

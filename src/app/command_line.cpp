@@ -426,6 +426,7 @@ Command validate(const QCommandLineParser& parser, const Options& o)
     for (const QString& setting : parser.values(o.set)) {
         read_setting(QStringLiteral("--set"), setting, mode, all_sliders(mode), scenario.values, set_keys);
     }
+    const std::size_t file_pins = scenario.pins.size();
     for (const QString& pin_text : parser.values(o.pin)) {
         if (scenario.pins.size() == max_pins) {
             throw BadInput{QStringLiteral("--pin: at most %1 pins are allowed").arg(max_pins)};
@@ -439,6 +440,9 @@ Command validate(const QCommandLineParser& parser, const Options& o)
             read_setting(QStringLiteral("--pin"), setting, mode, mode.parameters, pin, pin_keys);
         }
         scenario.pins.push_back(std::move(pin));
+    }
+    if (std::optional<QString> problem = repeated_pin_problem(mode, scenario.pins, file_pins)) {
+        throw BadInput{QStringLiteral("--pin: ") + *problem};
     }
     scenario.characteristics =
         (scenario.characteristics || parser.isSet(o.characteristics)) && !parser.isSet(o.no_characteristics);
@@ -485,6 +489,11 @@ Command validate(const QCommandLineParser& parser, const Options& o)
             check_output(QStringLiteral("--render"), command.output, QStringLiteral("GIF"), command.input);
         } else {
             command.format = render_format(parser, o, command.output);
+            if (command.format == FigureFormat::pdf) {
+                if (std::optional<QString> problem = source_date_problem()) {
+                    throw BadInput{*problem};
+                }
+            }
             check_output(QStringLiteral("--render"), command.output, QLatin1String(figure_kind(command.format)),
                          command.input);
         }

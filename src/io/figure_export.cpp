@@ -2,6 +2,7 @@
 #include "io/figure_export.h"
 
 #include "io/atomic_write.h"
+#include "io/number_text.h"
 #include "plot/plot_canvas.h"
 
 #include <QBuffer>
@@ -75,15 +76,23 @@ QByteArray svg_bytes(PlotCanvas& canvas)
     return bytes;
 }
 
-// The build date reproducible builds ask for (seconds since 1970, UTC), if one is set.
-std::optional<QDateTime> source_date()
+// The latest second a PDF date's four-digit year can hold: 9999-12-31 23:59:59 UTC.
+constexpr qint64 latest_source_date = 253402300799;
+
+// SOURCE_DATE_EPOCH as seconds since 1970 (UTC), when it is a whole number a PDF date can hold.
+std::optional<qint64> source_date_seconds(const QString& text)
 {
-    bool number = false;
-    const qint64 seconds = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&number);
-    if (!number || seconds < 0) {
-        return std::nullopt;
+    qint64 seconds = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9') {
+            return std::nullopt;
+        }
+        seconds = seconds * 10 + (c.unicode() - u'0');
+        if (seconds > latest_source_date) {
+            return std::nullopt;
+        }
     }
-    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+    return text.isEmpty() ? std::nullopt : std::optional<qint64>(seconds);
 }
 
 // QPdfWriter stamps the time of writing; the stamp is replaced in place, same length, so
@@ -113,13 +122,31 @@ QByteArray pdf_bytes(PlotCanvas& canvas)
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         paint_vectors(canvas, writer, true);
     }
-    if (const std::optional<QDateTime> date = source_date()) {
-        set_creation_date(bytes, *date);
+    // Reproducible builds set the date; one set but unusable gives no PDF rather than today's date.
+    const QString epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH");
+    if (!epoch.isEmpty()) {
+        const std::optional<qint64> seconds = source_date_seconds(epoch);
+        if (!seconds) {
+            return {};
+        }
+        set_creation_date(bytes, QDateTime::fromSecsSinceEpoch(*seconds, QTimeZone::utc()));
     }
     return bytes;
 }
 
 }  // namespace
+
+std::optional<QString> source_date_problem()
+{
+    const QString epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH");
+    if (epoch.isEmpty() || source_date_seconds(epoch)) {
+        return std::nullopt;
+    }
+    return QStringLiteral("SOURCE_DATE_EPOCH \"%1\" cannot date a PDF; give a whole number of seconds since "
+                          "1970 from 0 to %2 (the end of 9999), or unset it")
+        .arg(elided_middle(escape_controls(epoch)))
+        .arg(latest_source_date);
+}
 
 std::optional<FigureFormat> figure_format_named(const QString& name)
 {
@@ -184,6 +211,11 @@ std::optional<QString> save_figure(PlotCanvas& canvas, const QString& path, doub
 std::optional<QString> save_figure(PlotCanvas& canvas, const QString& path, FigureFormat format, double png_scale,
                                    ReaderWait reader)
 {
+    if (format == FigureFormat::pdf) {
+        if (std::optional<QString> problem = source_date_problem()) {
+            return QStringLiteral("cannot write %1: %2").arg(path, *problem);
+        }
+    }
     const bool raster = format == FigureFormat::png || format == FigureFormat::jpeg;
     if (raster) {
         if (std::optional<QString> problem = raster_size_problem(canvas.size(), png_scale)) {

@@ -34,19 +34,25 @@ inline constexpr qint64 max_raster_pixels = INT_MAX / 4;
 /// Why a raster figure of a canvas of `size` at `scale` cannot be made, if it cannot.
 [[nodiscard]] std::optional<QString> raster_size_problem(QSize size, double scale);
 
+/// Why a PDF cannot be dated by SOURCE_DATE_EPOCH, when it is set (not empty) but is not a
+/// whole number of seconds since 1970 from 0 to 253402300799, the last second of 9999 (UTC).
+[[nodiscard]] std::optional<QString> source_date_problem();
+
 /// What the canvas shows, at its size times `scale`.
 [[nodiscard]] QImage plot_image(PlotCanvas& canvas, double scale);
 
 /// What the canvas shows as a file of `format` at the canvas's size; `png_scale`
 /// multiplies the PNG's and JPEG's pixels and is ignored otherwise. Empty when the image
-/// cannot be made or encoded. A PDF's creation date is SOURCE_DATE_EPOCH when it is set.
+/// cannot be made or encoded. A PDF's creation date is SOURCE_DATE_EPOCH when it is set; a PDF
+/// is empty when it is set but not allowed (see source_date_problem).
 [[nodiscard]] QByteArray figure_bytes(PlotCanvas& canvas, FigureFormat format, double png_scale);
 
 /// Writes the figure to `path` (format by extension) atomically; returns the error.
 [[nodiscard]] std::optional<QString> save_figure(PlotCanvas& canvas, const QString& path, double png_scale,
                                                  ReaderWait reader = ReaderWait::wait);
 
-/// Writes the figure in `format` to `path` atomically; returns the error.
+/// Writes the figure in `format` to `path` atomically; returns the error (for a PDF, first
+/// source_date_problem's).
 [[nodiscard]] std::optional<QString> save_figure(PlotCanvas& canvas, const QString& path, FigureFormat format,
                                                  double png_scale, ReaderWait reader = ReaderWait::wait);
 

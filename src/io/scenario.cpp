@@ -2,6 +2,7 @@
 #include "io/scenario.h"
 
 #include "io/json_keys.h"
+#include "io/json_syntax.h"
 #include "io/number_text.h"
 
 #include <QFile>
@@ -33,20 +34,6 @@ const std::vector<std::pair<QString, bool Scenario::*>> view_toggles{
 struct Problem {
     QString text;
 };
-
-// 1-based line and column of a byte offset, as an editor shows them.
-std::pair<int, int> line_and_column(const QByteArray& bytes, int offset)
-{
-    int line = 1;
-    int line_start = 0;
-    for (int i = 0; i < offset && i < bytes.size(); ++i) {
-        if (bytes[i] == '\n') {
-            ++line;
-            line_start = i + 1;
-        }
-    }
-    return {line, offset - line_start + 1};
-}
 
 struct NumberText {
     QByteArray text;
@@ -216,6 +203,14 @@ ScenarioParse parse_scenario(const QByteArray& bytes, const QString& file_name)
         if (std::optional<QString> problem = encoding_problem(bytes)) {
             throw Problem{*problem};
         }
+        // Past a byte order mark and white space, the document must open an object.
+        if (!bytes.mid(bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0).trimmed().startsWith('{')) {
+            throw Problem{QStringLiteral("a scenario must be a JSON object")};
+        }
+        // Qt's reader takes "1." and "\x" and words some slips poorly: a strict look first.
+        if (std::optional<QString> problem = json_syntax_problem(bytes)) {
+            throw Problem{*problem};
+        }
         if (parse_error.error == QJsonParseError::IllegalNumber) {
             if (const std::optional<NumberText> number = overflowing_number(bytes, parse_error.offset)) {
                 const auto [line, column] = line_and_column(bytes, int(number->offset));
@@ -339,6 +334,28 @@ QString quoted_mode_names()
         names << json_string(mode.name);
     }
     return names.join(u", ");
+}
+
+std::optional<QString> repeated_pin_problem(const Mode& mode, const std::vector<SliderValues>& pins,
+                                            std::size_t first_new)
+{
+    for (std::size_t later = first_new; later < pins.size(); ++later) {
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            // As the window's pins compare them: every parameter the same double.
+            if (pins[earlier] == pins[later]) {
+                QStringList values;
+                for (const SliderDefinition& parameter : mode.parameters) {
+                    values << parameter.key + u'=' + shortest_text(pins[later].at(parameter.key));
+                }
+                return QStringLiteral("pins %1 and %2 are the same curve (%3); each pin must differ from the "
+                                      "others in at least one parameter")
+                    .arg(earlier + 1)
+                    .arg(later + 1)
+                    .arg(values.join(u", "));
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 QString key_list(const std::vector<SliderDefinition>& sliders)

@@ -64,6 +64,12 @@ struct ScenarioParse {
 /// The catalogue names, quoted and comma separated, for messages.
 [[nodiscard]] QString quoted_mode_names();
 
+/// Why `pins` of `mode` cannot all be pinned: a pin from index `first_new` on is the same curve
+/// as one before it, every parameter equal, and the window pins a curve once (the first such
+/// pair, numbered from 1).
+[[nodiscard]] std::optional<QString> repeated_pin_problem(const Mode& mode, const std::vector<SliderValues>& pins,
+                                                          std::size_t first_new = 1);
+
 /// The keys of `sliders`, comma separated, for messages.
 [[nodiscard]] QString key_list(const std::vector<SliderDefinition>& sliders);
 

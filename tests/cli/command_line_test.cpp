@@ -152,6 +152,14 @@ const BadLine bad_lines[] = {
     {"seven_pins", {"--pin", "K=1", "--pin", "K=2", "--pin", "K=3", "--pin", "K=4", "--pin", "K=5", "--pin", "K=4.5",
                     "--pin", "K=3.5", "--metrics"},
      "--pin: at most 6 pins are allowed"},
+    {"same_pin_twice", {"--mode", "second", "--pin", "zeta=0.2", "--pin", "K=1,zeta=2e-1", "--metrics"},
+     "--pin: pins 1 and 2 are the same curve (K=1, wn=3, zeta=0.2); each pin must differ from the others in at "
+     "least one parameter"},
+    // The left-out parameters are the mode's initial ones: ζ = 0.4 at K = 1.
+    {"pin_same_as_another_by_default", {"--mode", "second", "--pin", "zeta=0.3", "--pin", "zeta=0.4", "--pin", "K=1",
+                                        "--render", "p.png"},
+     "--pin: pins 2 and 3 are the same curve (K=1, wn=3, zeta=0.4); each pin must differ from the others in at "
+     "least one parameter"},
     {"size_too_small", {"--render", "p.png", "--size", "99x400"},
      "--size \"99x400\" is not allowed; give WxH with each side from 100 to 10000 px"},
     {"size_too_large", {"--render", "p.png", "--size", "400x10001"},
@@ -445,6 +453,14 @@ const BadFile bad_files[] = {
      "the number 1e309 at line 1, column 82 is out of range; numbers must be finite"},
     {"nul_and_escape_in_key", R"({"format": "quorvane-scenario", "version": 1, "mode": "zero", "values": {"K\u0000\u001b[2J": 1}})",
      "values: unknown key \"K\\u0000\\u001B[2J\"; allowed: t_max, y_max, K"},
+    // Qt's reader takes these, reading "1." as 1 and "mod\e" as "mode"; RFC 8259 does not.
+    {"number_with_bare_point", R"({"format": "quorvane-scenario", "version": 1, "mode": "first", "values": {"tau": 1.}})",
+     "not valid JSON at line 1, column 82: 1. is not a JSON number; write a digit after the point, as in 1.0, or no point"},
+    {"unknown_escape_in_key", R"({"format": "quorvane-scenario", "version": 1, "mod\e": "first"})",
+     "not valid JSON at line 1, column 51: the escape \\e is not allowed; allowed in a string: \\\" \\\\ \\/ \\b \\f \\n "
+     "\\r \\t and \\u with four hex digits"},
+    {"raw_line_break_in_string", "{\"format\": \"quorvane-scenario\", \"version\": 1, \"mode\": \"first\n\"}",
+     "not valid JSON at line 1, column 61: a raw line break inside a string; close the string before it, or write it as \\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BadScenarioFile, ::testing::ValuesIn(bad_files),
@@ -465,6 +481,17 @@ TEST_F(CommandLineTest, SaveScenarioWritesWhatTheOptionsDescribe)
     const Outcome again = run({"--open", "out.json", "--save-scenario", "-"});
     ASSERT_EQ(again.status, 0) << again.err.toStdString();
     EXPECT_EQ(again.out.toUtf8(), read(QStringLiteral("out.json")));
+}
+
+// A --pin the scenario already holds is refused, as two --pins of one curve are.
+TEST_F(CommandLineTest, APinTheScenarioHoldsIsRefused)
+{
+    write(QStringLiteral("lesson.json"), lesson);
+    const Outcome result = run({"--open", "lesson.json", "--pin", "zeta=0.7,wn=4", "--save-scenario", "out.json"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err, QStringLiteral("quorvane: --pin: pins 1 and 2 are the same curve (K=1, wn=4, zeta=0.7); "
+                                         "each pin must differ from the others in at least one parameter\n"));
+    EXPECT_EQ(files(), QStringList{"lesson.json"});
 }
 
 // "-" is standard output: nothing lands on disk, and each output is whole.
@@ -680,6 +707,54 @@ TEST_F(CommandLineTest, PdfLineWidthsAndReproducibleBytes)
     EXPECT_FALSE(widths.isEmpty());
     EXPECT_FALSE(widths.contains(QStringLiteral("0"))) << widths.join(u' ').toStdString();
 }
+
+// A SOURCE_DATE_EPOCH set to what no PDF date holds is refused, not replaced by the time of
+// writing; the ends of its range date the PDF exactly.
+struct EpochCase {
+    const char* name;
+    const char* value;
+    const char* date;  // the PDF's creation date, or nullptr when the value is refused
+};
+
+void PrintTo(const EpochCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class SourceDateEpoch : public CommandLineTest, public ::testing::WithParamInterface<EpochCase> {};
+
+TEST_P(SourceDateEpoch, DatesThePdfOrIsRefused)
+{
+    const Outcome result = run_with({"--mode", "second", "--render", "p.pdf"},
+                                    {QStringLiteral("SOURCE_DATE_EPOCH=") + QString::fromUtf8(GetParam().value)});
+    if (GetParam().date != nullptr) {
+        EXPECT_EQ(result.status, 0) << result.err.toStdString();
+        EXPECT_TRUE(read(QStringLiteral("p.pdf")).contains(QByteArray("/CreationDate (D:") + GetParam().date));
+        return;
+    }
+    EXPECT_EQ(result.status, 2);
+    QString shown = QString::fromUtf8(GetParam().value);
+    shown.replace(u'\x1b', QStringLiteral("\\u001B"));
+    EXPECT_EQ(result.err, QStringLiteral("quorvane: SOURCE_DATE_EPOCH \"%1\" cannot date a PDF; give a whole number of "
+                                         "seconds since 1970 from 0 to 253402300799 (the end of 9999), or unset it\n")
+                              .arg(shown));
+    EXPECT_EQ(files(), QStringList());
+}
+
+const EpochCase epochs[] = {
+    {"first_second", "0", "19700101000000"},
+    {"last_second_of_9999", "253402300799", "99991231235959"},
+    {"word", "abc", nullptr},
+    {"negative", "-5", nullptr},
+    {"exponent", "1e9", nullptr},
+    {"beyond_64_bits", "99999999999999999999", nullptr},
+    {"year_10000", "253402300800", nullptr},
+    {"leading_space", " 1700000000", nullptr},
+    {"control_characters", "17\x1b[2J", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, SourceDateEpoch, ::testing::ValuesIn(epochs),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
