@@ -12,7 +12,11 @@ std::optional<double> copyable_scale(const QPainter& painter)
     const QTransform device = painter.deviceTransform();
     const double scale = device.m11();
     const int device_type = painter.device() != nullptr ? painter.device()->devType() : QInternal::Widget;
-    if ((device_type != QInternal::Image && device_type != QInternal::Pixmap) || painter.paintEngine() == nullptr ||
+    // A widget's raster painter draws into the window's image: QPainter::drawImage() copies into
+    // it as into any other.
+    const bool raster_device =
+        device_type == QInternal::Image || device_type == QInternal::Pixmap || device_type == QInternal::Widget;
+    if (!raster_device || painter.paintEngine() == nullptr ||
         painter.paintEngine()->type() != QPaintEngine::Raster || device.type() > QTransform::TxScale ||
         !(scale > 0.0) || device.m22() != scale || painter.opacity() != 1.0 ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver) {

@@ -12,8 +12,8 @@
 namespace quorvane {
 
 /// The device pixels per logical pixel of `painter`, where it takes images one device pixel for
-/// one: a raster image or pixmap, unrotated, fully opaque, blending over. None on a vector
-/// file, a widget or at a slant.
+/// one: a raster image, pixmap or widget, unrotated, fully opaque, blending over. None on a
+/// vector file or at a slant.
 [[nodiscard]] std::optional<double> copyable_scale(const QPainter& painter);
 
 /// A transparent image of `size` device pixels at `dpi`, for drawing what will be copied.
