@@ -117,6 +117,29 @@ INSTANTIATE_TEST_SUITE_P(Keys, SliderKeys,
                                            SliderKey{"End", Qt::Key_End, 5.0}, SliderKey{"Home", Qt::Key_Home, 0.1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The slider with the keyboard focus is framed in the highlight colour, the others are not;
+// and no slider has the focus when the window opens, so that it looks as it always did.
+TEST_F(KeyboardWindow, TheFocusedSliderIsFramed)
+{
+    DoubleSlider* gain = app->slider_registry().at("K");
+    DoubleSlider* tau = app->slider_registry().at("tau");
+    EXPECT_FALSE(qobject_cast<DoubleSlider*>(QApplication::focusWidget()));
+    const auto framed = [](DoubleSlider* slider) {
+        const QImage image = slider->grab().toImage();
+        const QColor highlight = slider->palette().color(QPalette::Highlight);
+        return image.pixelColor(1, image.height() / 2) == highlight &&
+               image.pixelColor(image.width() / 2, 1) == highlight;
+    };
+    gain->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(framed(gain));
+    EXPECT_FALSE(framed(tau));
+    tau->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(framed(gain));
+    EXPECT_TRUE(framed(tau));
+}
+
 TEST_F(KeyboardWindow, AltHOpensHelpAndItsAboutBoxClosesWithEnter)
 {
     QTest::keyClick(&root, Qt::Key_H, Qt::AltModifier);

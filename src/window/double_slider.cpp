@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/double_slider.h"
 
+#include <QPainter>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -48,6 +49,18 @@ void DoubleSlider::on_position_changed(int position)
 {
     current = value_at(position);
     emit value_changed(current);
+}
+
+void DoubleSlider::paintEvent(QPaintEvent* event)
+{
+    QSlider::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1.0, 1.0, -1.0, -1.0));
 }
 
 }  // namespace quorvane

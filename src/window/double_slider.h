@@ -26,6 +26,11 @@ signals:
     /// Every change, made by the user or by the program.
     void value_changed(double value);
 
+protected:
+    /// With the keyboard focus, a frame in the highlight colour around the slider: the style's
+    /// own sign (a tinted groove) is too faint to find on a projector.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     [[nodiscard]] double value_at(int position) const;
     [[nodiscard]] int position_of(double value) const;
