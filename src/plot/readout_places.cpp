@@ -135,6 +135,93 @@ void scan_free_places(const ReadoutRoom& room, QSizeF size, const QRectF& region
     }
 }
 
+// Whether scan_free_places() would find a place in `region` clear of every text and of
+// `ring`. Most often there is none, and every place would be tried: instead, each row's lefts
+// that would meet something form open intervals, and only a left outside all of them is
+// checked as the scan checks it. The intervals are a hair narrower than the exact test, so
+// that rounding never hides a place that is free.
+bool clear_place_in(const ReadoutRoom& room, QSizeF size, const QRectF& region, const QRectF& ring)
+{
+    std::vector<Edges> marks;
+    const auto add_mark = [&marks](const QRectF& rect) {
+        if (!Edges(rect).empty()) {
+            marks.emplace_back(rect);
+        }
+    };
+    add_mark(room.title);
+    for (const QRectF& boxed : room.boxed) {
+        add_mark(boxed);
+    }
+    add_mark(room.legend);
+    std::vector<Edges> blocking;  // the texts and the ring
+    for (const QRectF& text : room.texts) {
+        if (!Edges(text).empty()) {
+            blocking.emplace_back(text);
+        }
+    }
+    if (!ring.isEmpty() && !Edges(ring).empty()) {
+        blocking.emplace_back(ring);
+    }
+    const double width = size.width();
+    const double hair = 1e-6;
+    const std::vector<double> lefts = free_offsets(region.left(), region.right() - width);
+    std::vector<std::pair<double, double>> blocked;
+    std::vector<const Edges*> row_marks;
+    std::vector<const Edges*> row_blocking;
+    const auto meets_band = [](const Edges& band, const Edges& other) {
+        return other.top < band.bottom && band.top < other.bottom;
+    };
+    for (const double y : free_offsets(region.top(), region.bottom() - size.height())) {
+        const QRectF first(QPointF(region.left(), y), size);
+        const Edges band(first);
+        const Edges near_band(first.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap));
+        blocked.clear();
+        row_marks.clear();
+        row_blocking.clear();
+        for (const Edges& mark : marks) {
+            if (meets_band(near_band, mark)) {
+                row_marks.push_back(&mark);
+                blocked.emplace_back(mark.left - width - legend_gap + hair, mark.right + legend_gap - hair);
+            }
+        }
+        for (const Edges& other : blocking) {
+            if (meets_band(band, other)) {
+                row_blocking.push_back(&other);
+                blocked.emplace_back(other.left - width + hair, other.right - hair);
+            }
+        }
+        std::sort(blocked.begin(), blocked.end());
+        // Open intervals that overlap become one; touching ones stay apart.
+        std::size_t merged = 0;
+        for (std::size_t i = 1; i < blocked.size(); ++i) {
+            if (blocked[i].first < blocked[merged].second) {
+                blocked[merged].second = std::max(blocked[merged].second, blocked[i].second);
+            } else {
+                blocked[++merged] = blocked[i];
+            }
+        }
+        blocked.resize(blocked.empty() ? 0 : merged + 1);
+        std::size_t next = 0;
+        for (const double x : lefts) {
+            while (next < blocked.size() && blocked[next].second <= x) {
+                ++next;
+            }
+            if (next < blocked.size() && blocked[next].first < x) {
+                continue;
+            }
+            const QRectF place(QPointF(x, y), size);
+            const Edges near(place.adjusted(-legend_gap, -legend_gap, legend_gap, legend_gap));
+            const Edges edges(place);
+            if (std::none_of(row_marks.begin(), row_marks.end(), [&near](const Edges* mark) { return near.meets(*mark); }) &&
+                std::none_of(row_blocking.begin(), row_blocking.end(),
+                             [&edges](const Edges* other) { return edges.meets(*other); })) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<QRectF> marks_of(const ReadoutRoom& room)
@@ -173,12 +260,7 @@ bool clean_place_exists(const ReadoutRoom& room, QSizeF size, double inset, cons
     if (!region) {
         return false;
     }
-    bool found = false;
-    scan_free_places(room, size, *region, [&](const QRectF& place, std::size_t texts) {
-        found = texts == 0 && (ring.isEmpty() || !Edges(place).meets(ring));
-        return !found;
-    });
-    return found;
+    return clear_place_in(room, size, *region, ring);
 }
 
 bool place_stays_clear(const ReadoutRoom& room, const QRectF& place, double inset, const QRectF& ring,
