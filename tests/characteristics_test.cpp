@@ -104,8 +104,10 @@ QString peak_time_text(const std::vector<CharacteristicRow>& rows)
 }
 
 // Just below critical damping the overshoot is too small to show at two decimals: the peak
-// time says so, not that the peak lies past the x range, which it does not. Where it shows,
-// the peak is the exact one, pi / omega_d, not the sample nearest it.
+// time says so, not that the peak lies past the x range, which it does not, and the plot marks
+// no peak. Where it shows, the peak is the exact one, pi / omega_d, not the sample nearest it,
+// and the plot's mark reads as the panel. The rows (as --metrics prints them) keep the exact
+// values wherever the overshoot stands out from rounding.
 TEST_F(Characteristics, APeakTooSmallToShowSaysSo)
 {
     choose_mode(second_order);
@@ -113,12 +115,15 @@ TEST_F(Characteristics, APeakTooSmallToShowSaysSo)
         double zeta;
         const char* peak_time;
         const char* overshoot;
+        const char* mark = nullptr;  // the plot's tp label, if any
+        bool exact_kept = true;
     };
-    for (const Case c : {Case{0.4, "1.143 s", "25.38 %"}, Case{0.95, "3.354 s", "0.01 %"},
+    for (const Case c : {Case{0.4, "1.143 s", "25.38 %", "tp 1.14 s, 25.38 %"},
+                         Case{0.95, "3.354 s", "0.01 %", "tp 3.35 s, 0.01 %"},
                          Case{0.96, "none (overshoot too small to show)", "0.00 %"},
                          Case{0.98, "none (overshoot too small to show)", "0.00 %"},
-                         Case{0.995, "none (overshoot too small to show)", "0.00 %"},
-                         Case{1.0, "none (no overshoot)", "0.00 %"}}) {
+                         Case{0.995, "none (overshoot too small to show)", "0.00 %", nullptr, false},
+                         Case{1.0, "none (no overshoot)", "0.00 %", nullptr, false}}) {
         app->set_slider_value("zeta", c.zeta);
         const auto rows = mode_characteristics(second_order, app->slider_values(), app->last_curve());
         EXPECT_EQ(peak_time_text(rows).toStdString(), c.peak_time) << c.zeta;
@@ -127,6 +132,25 @@ TEST_F(Characteristics, APeakTooSmallToShowSaysSo)
                 EXPECT_EQ(formatted_value(row).toStdString(), c.overshoot) << c.zeta;
             }
         }
+        const double root = std::sqrt(1.0 - c.zeta * c.zeta);
+        if (c.exact_kept) {
+            ASSERT_TRUE(value_of(rows, "peak_time").has_value()) << c.zeta;
+            EXPECT_NEAR(*value_of(rows, "peak_time"), std::numbers::pi / (3.0 * root), 1e-12) << c.zeta;
+            EXPECT_NEAR(*value_of(rows, "overshoot_percent"), 100.0 * std::exp(-std::numbers::pi * c.zeta / root),
+                        1e-12)
+                << c.zeta;
+        } else {
+            EXPECT_EQ(value_of(rows, "peak_time"), std::nullopt) << c.zeta;
+        }
+        PlotOverlay overlay;
+        add_characteristic_marks(second_order, app->slider_values(), app->last_curve(), overlay);
+        std::vector<std::string> marks;
+        for (const Text& text : overlay.texts) {
+            if (text.text.startsWith(QStringLiteral("tp "))) {
+                marks.push_back(text.text.toStdString());
+            }
+        }
+        EXPECT_EQ(marks, c.mark ? std::vector<std::string>{c.mark} : std::vector<std::string>{}) << c.zeta;
     }
 }
 

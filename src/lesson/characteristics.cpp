@@ -42,6 +42,12 @@ StepCharacteristics step_figures(const QString& mode_name, const SliderValues& v
     return s;
 }
 
+// Whether an overshoot reads as more than 0.00 % at the two decimals it is shown with.
+bool overshoot_shows(const std::optional<double>& percent)
+{
+    return percent && *percent >= 0.005;
+}
+
 // Whether the step response has a peak above K at some time: only an underdamped second order.
 bool overshoots(const QString& mode_name, const SliderValues& values)
 {
@@ -89,6 +95,14 @@ std::vector<CharacteristicRow> step_rows(const QString& mode_name, const SliderV
                         time_decimals});
     }
     explain_absent(mode_name, values, rows);
+    // An overshoot that reads 0.00 % shows no peak time beside it.
+    if (s.peak_time && !overshoot_shows(s.overshoot_percent)) {
+        for (CharacteristicRow& row : rows) {
+            if (row.key == QLatin1String("peak_time")) {
+                row.shown_instead = absent::overshoot_too_small;
+            }
+        }
+    }
     return rows;
 }
 
@@ -185,11 +199,12 @@ void add_step_marks(const StepCharacteristics& s, const CurveSamples& curve, Mar
             marks.add({end, 0.9 * K}, label, HAlign::left, VAlign::top, 0.015, 0.0);
         }
     }
-    if (s.peak_time) {
+    if (s.peak_time && overshoot_shows(s.overshoot_percent)) {
         const double peak = K * (1.0 + *s.overshoot_percent / 100.0);
+        // The overshoot at the panel's decimals: the two read alike.
         marks.add({*s.peak_time, peak},
                   QStringLiteral("tp ") + seconds_text(*s.peak_time) + QStringLiteral(", ") +
-                      fixed(*s.overshoot_percent, 1) + QStringLiteral(" %"),
+                      fixed(*s.overshoot_percent, 2) + QStringLiteral(" %"),
                   HAlign::center, VAlign::bottom, 0.0, 0.03);
     }
     if (s.settling_time_5 && *s.settling_time_5 > 0.0) {
@@ -265,6 +280,9 @@ void add_characteristic_marks(const QString& mode_name, const SliderValues& valu
 
 QString formatted_value(const CharacteristicRow& row)
 {
+    if (!row.shown_instead.isEmpty()) {
+        return row.shown_instead;
+    }
     if (!row.value) {
         return row.absent_reason.isEmpty() ? absent::not_in_x_range : row.absent_reason;
     }
@@ -396,7 +414,7 @@ CharacteristicsTable characteristics_table(const std::vector<CharacteristicColum
         for (std::size_t r = 0; r < column.rows.size(); ++r) {
             QString value = formatted_value(column.rows[r]);
             widest = std::max(widest, value.size());
-            if (column.rows[r].value) {
+            if (column.rows[r].value && column.rows[r].shown_instead.isEmpty()) {
                 widest_figure = std::max(widest_figure, value.size());
             } else {
                 widest_piece = std::max(widest_piece, longest_piece(value));

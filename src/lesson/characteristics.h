@@ -26,6 +26,9 @@ struct CharacteristicRow {
     QString unit;
     int decimals = 2;
     QString absent_reason{};  // e.g. "none (no overshoot)"; empty: not reached within the x range
+    /// Shown in place of a value too small to read at its decimals (a peak time beside an
+    /// overshoot of 0.00 %); the value itself stays, for the metrics. Empty: the value shows.
+    QString shown_instead{};
     bool operator==(const CharacteristicRow&) const = default;
 };
 

@@ -14,8 +14,6 @@ namespace {
 
 // The resonance view looks for a peak below this damping ratio (deliberately not 1/sqrt(2)).
 constexpr double peak_damping_limit = 0.707;
-// The smallest overshoot the characteristics show, in per cent: 0.01 at two decimals.
-constexpr double shown_overshoot = 0.005;
 // A maximum this close to K is rounding, not overshoot (a critically damped curve can touch it).
 constexpr double overshoot_tolerance = 1e-9;
 // Samples this close to the maximum, relatively, hold it too: the peak is the first of them, not a
@@ -53,7 +51,7 @@ std::optional<double> first_upward_crossing(const Eigen::ArrayXd& t, const Eigen
 bool visible_overshoot(double zeta)
 {
     zeta = zeta < 1e-6 ? 0.0 : zeta;  // as the response snaps it
-    return zeta < 1.0 && 100.0 * std::exp(-std::numbers::pi * zeta / std::sqrt(1.0 - zeta * zeta)) >= shown_overshoot;
+    return zeta < 1.0 && std::exp(-std::numbers::pi * zeta / std::sqrt(1.0 - zeta * zeta)) > overshoot_tolerance;
 }
 
 StepCharacteristics step_characteristics(const Eigen::ArrayXd& t, const Eigen::ArrayXd& y, double K,
@@ -74,8 +72,7 @@ StepCharacteristics step_characteristics(const Eigen::ArrayXd& t, const Eigen::A
     }
 
     // A second-order response below critical damping peaks first at pi / omega_d, by
-    // 100 e^(-pi zeta / sqrt(1 - zeta^2)) %: exactly there, not at the sample nearest it. An
-    // overshoot too small to show at two decimals has no peak to show either.
+    // 100 e^(-pi zeta / sqrt(1 - zeta^2)) %: exactly there, not at the sample nearest it.
     if (second_order) {
         const double zeta = second_order->zeta < 1e-6 ? 0.0 : second_order->zeta;  // as the response snaps it
         if (visible_overshoot(zeta)) {

@@ -33,9 +33,8 @@ struct SecondOrderParameters {
 };
 
 /// Whether the overshoot of an underdamped second-order step response, 100 e^(-pi zeta /
-/// sqrt(1 - zeta^2)) %, shows at the two decimals it is given with (0.01 % or more, from
-/// about zeta = 0.95 down); false from critical damping on. Below it, step_characteristics()
-/// finds no peak.
+/// sqrt(1 - zeta^2)) %, stands out from rounding (above a relative 1e-9 of K, below about
+/// zeta = 0.99); false from critical damping on. Below it, step_characteristics() finds no peak.
 [[nodiscard]] bool visible_overshoot(double zeta);
 
 /// Figures of the step response y over the times t (same length, t ascending from 0) that
