@@ -2,6 +2,7 @@
 // Scenarios, data and figures written and read through the window's File actions.
 #include "app_fixture.h"
 #include "window/app_files.h"
+#include "window/sweep.h"
 #include "io/csv_export.h"
 #include "io/figure_export.h"
 #include "io/number_text.h"
@@ -528,6 +529,39 @@ TEST_F(FileIoTest, ExportDataGivesANameWithoutAnExtensionCsv)
     });
     export_data->trigger();
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("samples.csv")});
+}
+
+// A file named as another kind the program writes is refused, not written over: a scenario
+// saved as fig.png would take the figure's place. Another extension is the user's to choose.
+TEST_F(FileIoTest, WindowSavesRefuseAnotherKindsExtension)
+{
+    const QByteArray figure = "\x89PNG\r\n\x1a\n figure";
+    QFile file(path(QStringLiteral("fig.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(figure);
+    file.close();
+    struct Case {
+        const char* name;
+        bool written;
+    };
+    for (const Case c : {Case{"fig.png", false}, Case{"data.csv", false}, Case{"lesson.JSON", true},
+                         Case{"lesson.txt", true}}) {
+        const std::optional<QString> error = save_scenario_file(*app, path(QString::fromLatin1(c.name)));
+        EXPECT_EQ(!error, c.written) << c.name;
+        if (error) {
+            EXPECT_TRUE(error->contains(QStringLiteral("but Save Scenario writes JSON"))) << error->toStdString();
+        }
+    }
+    EXPECT_TRUE(export_data_file(*app, path(QStringLiteral("slide.svg"))).has_value());
+    EXPECT_FALSE(export_data_file(*app, path(QStringLiteral("samples.csv"))).has_value());
+    QFile kept(path(QStringLiteral("fig.png")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), figure);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("data.csv"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("slide.svg"))));
+    const SweepRange range{QStringLiteral("K"), 0.5, 2.0};
+    EXPECT_TRUE(export_sweep_gif(*app, path(QStringLiteral("anim.pdf")), range, 2, ReaderWait::refuse).has_value());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("anim.pdf"))));
 }
 
 TEST_F(FileIoTest, CopyPlotPutsTwiceThePlotsPixelsOnTheClipboard)

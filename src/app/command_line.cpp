@@ -6,6 +6,7 @@
 #include "window/app_files.h"
 #include "io/atomic_write.h"
 #include "io/figure_export.h"
+#include "io/file_kind.h"
 #include "io/number_text.h"
 #include "plot/plot_canvas.h"
 #include "window/edit_actions.h"
@@ -100,11 +101,6 @@ const QString exit_statuses = QStringLiteral(
     "  1  the output could not be written, or there is no display for the window\n"
     "  2  bad input: nothing is written");
 
-// Extensions of the files this program writes, and what each one is.
-const std::pair<const char*, const char*> known_extensions[]{
-    {"png", "PNG"}, {"svg", "SVG"}, {"pdf", "PDF"}, {"jpg", "JPEG"}, {"jpeg", "JPEG"}, {"csv", "CSV"}, {"json", "JSON"},
-    {"gif", "GIF"}};
-
 // Thrown while validating, caught at its top: the first problem is the one reported.
 struct BadInput {
     QString text;
@@ -156,17 +152,6 @@ QString file_value(const QCommandLineParser& parser, const QCommandLineOption& o
 }
 
 // What a file's extension says it is, when it is one this program writes.
-QString extension_kind(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    for (const auto& [extension, kind] : known_extensions) {
-        if (suffix == QLatin1String(extension)) {
-            return QLatin1String(kind);
-        }
-    }
-    return {};
-}
-
 // An output file is refused when it is a folder, the scenario read, or named as another format.
 void check_output(const QString& option, const QString& output, const QString& kind, const QString& input)
 {
@@ -179,10 +164,8 @@ void check_output(const QString& option, const QString& output, const QString& k
     if (same_file(output, input)) {
         throw BadInput{QStringLiteral("%1 \"%2\" is the scenario being read; write to another file").arg(option, output)};
     }
-    const QString named = extension_kind(output);
-    if (!named.isEmpty() && named != kind) {
-        throw BadInput{QStringLiteral("%1 \"%2\": the extension says %3, but %1 writes %4")
-                           .arg(option, output, named, kind)};
+    if (const QString mismatch = extension_mismatch(output, kind, option); !mismatch.isEmpty()) {
+        throw BadInput{QStringLiteral("%1 \"%2\": %3").arg(option, output, mismatch)};
     }
 }
 

@@ -2,6 +2,7 @@
 #include "window/app_files.h"
 
 #include "io/atomic_write.h"
+#include "io/file_kind.h"
 #include "io/csv_export.h"
 #include "io/figure_export.h"
 #include "io/metrics_json.h"
@@ -9,6 +10,7 @@
 #include "lesson/mode_catalogue.h"
 #include "lesson/redraw_cycle.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace quorvane {
@@ -35,8 +37,26 @@ std::optional<QString> open_scenario_file(UniversalSystemApp& app, const QString
     return std::nullopt;
 }
 
+namespace {
+
+// A file named as another kind this program writes is not written over with this one: a
+// scenario saved as fig.png would take the place of the figure.
+std::optional<QString> kind_problem(const QString& path, const QString& kind, const QString& writer)
+{
+    const QString mismatch = extension_mismatch(path, kind, writer);
+    if (mismatch.isEmpty()) {
+        return std::nullopt;
+    }
+    return QStringLiteral("cannot write %1: %2; name it .%3").arg(QDir::toNativeSeparators(path), mismatch, kind.toLower());
+}
+
+}  // namespace
+
 std::optional<QString> save_scenario_file(const UniversalSystemApp& app, const QString& path)
 {
+    if (std::optional<QString> problem = kind_problem(path, QStringLiteral("JSON"), QStringLiteral("Save Scenario"))) {
+        return problem;
+    }
     return write_atomically(path, scenario_json(app.scenario()), ReaderWait::refuse);
 }
 
@@ -60,6 +80,9 @@ QByteArray data_csv(const UniversalSystemApp& app)
 
 std::optional<QString> export_data_file(const UniversalSystemApp& app, const QString& path)
 {
+    if (std::optional<QString> problem = kind_problem(path, QStringLiteral("CSV"), QStringLiteral("Export Data"))) {
+        return problem;
+    }
     return write_atomically(path, data_csv(app), ReaderWait::refuse);
 }
 

@@ -3,6 +3,7 @@
 
 #include "io/atomic_write.h"
 #include "io/figure_export.h"
+#include "io/file_kind.h"
 #include "io/gif_export.h"
 #include "plot/plot_canvas.h"
 #include "window/double_slider.h"
@@ -216,6 +217,9 @@ QByteArray sweep_gif(UniversalSystemApp& app, const SweepRange& range, int frame
 std::optional<QString> export_sweep_gif(UniversalSystemApp& app, const QString& path, const SweepRange& range,
                                         int frames, ReaderWait reader)
 {
+    if (const QString mismatch = extension_mismatch(path, QStringLiteral("GIF"), QStringLiteral("Export Sweep as GIF")); !mismatch.isEmpty()) {
+        return QStringLiteral("cannot write %1: %2; name it .gif").arg(QDir::toNativeSeparators(path), mismatch);
+    }
     const QByteArray bytes = sweep_gif(app, range, frames);
     if (bytes.isEmpty()) {
         return QStringLiteral("the GIF encoder failed; nothing was written to %1").arg(path);
