@@ -15,7 +15,9 @@
 #include "window/window_settings.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMainWindow>
 #include <QMenu>
@@ -84,7 +86,13 @@ void Sweep::export_gif()
     }
     remember_path(QStringLiteral("gif"), path);
     const SweepRange range{key, it->second->minimum_value(), it->second->maximum_value()};
-    if (const std::optional<QString> error = export_sweep_gif(app, path, range, default_gif_frames, ReaderWait::refuse)) {
+    // The window is painted again where the dialog was before the frames take a second or so,
+    // and the pointer shows the wait.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::optional<QString> error = export_sweep_gif(app, path, range, default_gif_frames, ReaderWait::refuse);
+    QGuiApplication::restoreOverrideCursor();
+    if (error) {
         QString sentence = *error;
         sentence[0] = sentence[0].toUpper();
         QMessageBox::warning(root, QStringLiteral("Export Sweep as GIF"), sentence + u'.');
