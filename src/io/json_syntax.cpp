@@ -215,7 +215,12 @@ std::pair<int, int> line_and_column(const QByteArray& bytes, qsizetype offset)
             line_start = i + 1;
         }
     }
-    return {line, int(offset - line_start + 1)};
+    // Characters, as an editor counts them: a UTF-8 sequence's continuation bytes add none.
+    int column = 1;
+    for (qsizetype i = line_start; i < offset && i < bytes.size(); ++i) {
+        column += (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80 ? 0 : 1;
+    }
+    return {line, column};
 }
 
 std::optional<QString> json_syntax_problem(const QByteArray& bytes)
