@@ -73,6 +73,7 @@ TEST_P(FailedWrite, ReportsItAndLeavesTheOldFileWhole)
     }
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->contains(QStringLiteral("lesson.json"))) << error->toStdString();
+    EXPECT_TRUE(error->endsWith(QStringLiteral("; the file there is unchanged"))) << error->toStdString();
     EXPECT_EQ(contents(path), QByteArray("OLD CONTENT"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("lesson.json")});
 }

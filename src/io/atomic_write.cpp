@@ -207,20 +207,22 @@ std::optional<QString> write_atomically(const QString& path, const QByteArray& b
         }
         return failure(path, file.errorString());
     }
+    // A failure leaves the file there as it was: said so, for one that is there.
+    const QString unchanged = QFileInfo::exists(path) ? QStringLiteral("; the file there is unchanged") : QString();
     errno = 0;
     // The flush too: QSaveFile's commit() misses a full disk met while writing out its buffer,
     // and would put the short file in place of the whole one.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = reason_of(file, errno);
         file.cancelWriting();
-        return failure(path, reason);
+        return failure(path, reason + unchanged);
     }
 #ifdef Q_OS_UNIX
     keep_owner_and_mode(path, file.handle());
 #endif
     errno = 0;
     if (!file.commit()) {
-        return failure(path, reason_of(file, errno));
+        return failure(path, reason_of(file, errno) + unchanged);
     }
     return std::nullopt;
 }
