@@ -86,29 +86,41 @@ std::vector<double> free_offsets(double from, double to)
 // Visits the free places for a box of `size` in `region`, row by row: `visit(place, texts)`
 // gets each place clear of the badges, the title and the legend, with the number of texts it
 // covers, until it returns false. A row checks only what its band meets.
+// The edges of the non-empty ones of `rects` (an empty one meets nothing).
+std::vector<Edges> edges_of(const std::vector<QRectF>& rects)
+{
+    std::vector<Edges> edges;
+    for (const QRectF& rect : rects) {
+        if (const Edges e(rect); !e.empty()) {
+            edges.push_back(e);
+        }
+    }
+    return edges;
+}
+
+// What a free place keeps `legend_gap` from: the title, the badges and the legend.
+std::vector<Edges> mark_edges(const ReadoutRoom& room)
+{
+    std::vector<QRectF> marks = room.boxed;
+    marks.push_back(room.title);
+    marks.push_back(room.legend);
+    return edges_of(marks);
+}
+
+// Whether `other` lies across the rows `band` spans.
+bool meets_band(const Edges& band, const Edges& other)
+{
+    return other.top < band.bottom && band.top < other.bottom;
+}
+
 template <typename Visit>
 void scan_free_places(const ReadoutRoom& room, QSizeF size, const QRectF& region, Visit visit)
 {
-    std::vector<Edges> marks;  // kept `legend_gap` from a place
-    if (!room.title.isEmpty()) {
-        marks.emplace_back(room.title);
-    }
-    for (const QRectF& boxed : room.boxed) {
-        marks.emplace_back(boxed);
-    }
-    if (!room.legend.isEmpty()) {
-        marks.emplace_back(room.legend);
-    }
-    std::vector<Edges> texts;
-    for (const QRectF& text : room.texts) {
-        texts.emplace_back(text);
-    }
+    const std::vector<Edges> marks = mark_edges(room);
+    const std::vector<Edges> texts = edges_of(room.texts);
     const std::vector<double> lefts = free_offsets(region.left(), region.right() - size.width());
     std::vector<Edges> row_marks;
     std::vector<Edges> row_texts;
-    const auto meets_band = [](const Edges& band, const Edges& other) {
-        return other.top < band.bottom && band.top < other.bottom;
-    };
     for (const double y : free_offsets(region.top(), region.bottom() - size.height())) {
         const QRectF first(QPointF(region.left(), y), size);
         const Edges band(first);
@@ -142,35 +154,16 @@ void scan_free_places(const ReadoutRoom& room, QSizeF size, const QRectF& region
 // that rounding never hides a place that is free.
 bool clear_place_in(const ReadoutRoom& room, QSizeF size, const QRectF& region, const QRectF& ring)
 {
-    std::vector<Edges> marks;
-    const auto add_mark = [&marks](const QRectF& rect) {
-        if (!Edges(rect).empty()) {
-            marks.emplace_back(rect);
-        }
-    };
-    add_mark(room.title);
-    for (const QRectF& boxed : room.boxed) {
-        add_mark(boxed);
-    }
-    add_mark(room.legend);
-    std::vector<Edges> blocking;  // the texts and the ring
-    for (const QRectF& text : room.texts) {
-        if (!Edges(text).empty()) {
-            blocking.emplace_back(text);
-        }
-    }
-    if (!ring.isEmpty() && !Edges(ring).empty()) {
-        blocking.emplace_back(ring);
-    }
+    const std::vector<Edges> marks = mark_edges(room);
+    std::vector<QRectF> texts_and_ring = room.texts;
+    texts_and_ring.push_back(ring);
+    const std::vector<Edges> blocking = edges_of(texts_and_ring);
     const double width = size.width();
     const double hair = 1e-6;
     const std::vector<double> lefts = free_offsets(region.left(), region.right() - width);
     std::vector<std::pair<double, double>> blocked;
     std::vector<const Edges*> row_marks;
     std::vector<const Edges*> row_blocking;
-    const auto meets_band = [](const Edges& band, const Edges& other) {
-        return other.top < band.bottom && band.top < other.bottom;
-    };
     for (const double y : free_offsets(region.top(), region.bottom() - size.height())) {
         const QRectF first(QPointF(region.left(), y), size);
         const Edges band(first);
