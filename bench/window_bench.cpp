@@ -573,6 +573,13 @@ int main(int argc, char** argv)
     editing.sweep = new Sweep(window.app, editing.edit->history(), [&editing] { return editing.edit->sweep_target(); });
 
     const std::string slider_prefix = pixel_ratio > 1.0 ? "hidpi_slider/" : "slider_move/";
+    // A measured movement in milliseconds; with --moves, that many of them.
+    const auto movements = [moves](benchmark::internal::Benchmark* registered) {
+        registered->Unit(benchmark::kMillisecond);
+        if (moves > 0) {
+            registered->Iterations(moves);
+        }
+    };
     if (pixel_ratio == 1.0) {
         benchmark::RegisterBenchmark("memory/first_window", report_first_window, first)->Iterations(1);
         benchmark::RegisterBenchmark("startup/construct", startup_construct)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -595,30 +602,18 @@ int main(int argc, char** argv)
     }
     for (const auto& [prefix, extras, jumps] : slider_benchmarks) {
         for (const BenchedMode& benched : benched_modes) {
-            auto* move = benchmark::RegisterBenchmark((prefix + benched.name).c_str(), slider_move, std::ref(window),
-                                                      benched, extras, jumps);
-            move->Unit(benchmark::kMillisecond);
-            if (moves > 0) {
-                move->Iterations(moves);
-            }
+            movements(benchmark::RegisterBenchmark((prefix + benched.name).c_str(), slider_move, std::ref(window),
+                                                   benched, extras, jumps));
         }
     }
     if (pixel_ratio == 1.0) {
         for (const BenchedMode& benched : axis_benched_modes) {
-            auto* move = benchmark::RegisterBenchmark((std::string("axis_move/") + benched.name).c_str(), slider_move,
-                                                      std::ref(window), benched, Extras::none, false);
-            move->Unit(benchmark::kMillisecond);
-            if (moves > 0) {
-                move->Iterations(moves);
-            }
+            movements(benchmark::RegisterBenchmark((std::string("axis_move/") + benched.name).c_str(), slider_move,
+                                                   std::ref(window), benched, Extras::none, false));
         }
         for (const BenchedMode& benched : benched_modes) {
-            auto* move = benchmark::RegisterBenchmark((std::string("slider_move_zoom175/") + benched.name).c_str(),
-                                                      slider_move_zoomed, std::ref(window), benched);
-            move->Unit(benchmark::kMillisecond);
-            if (moves > 0) {
-                move->Iterations(moves);
-            }
+            movements(benchmark::RegisterBenchmark((std::string("slider_move_zoom175/") + benched.name).c_str(),
+                                                   slider_move_zoomed, std::ref(window), benched));
         }
         for (const BenchedMode& benched : benched_modes) {
             if (benched.mode == zero_order) {
@@ -626,30 +621,18 @@ int main(int argc, char** argv)
             }
             for (const bool jumps : {false, true}) {
                 const std::string name = std::string(jumps ? "pole_jump/" : "pole_drag/") + benched.name;
-                auto* drag = benchmark::RegisterBenchmark(name.c_str(), pole_drag, std::ref(window), benched, jumps);
-                drag->Unit(benchmark::kMillisecond);
-                if (moves > 0) {
-                    drag->Iterations(moves);
-                }
+                movements(benchmark::RegisterBenchmark(name.c_str(), pole_drag, std::ref(window), benched, jumps));
             }
         }
         for (const BenchedMode& benched : benched_modes) {
             for (const bool pinned : {false, true}) {
                 const std::string name = std::string(pinned ? "cursor_move_pinned/" : "cursor_move/") + benched.name;
-                auto* move = benchmark::RegisterBenchmark(name.c_str(), cursor_move, std::ref(window), benched, pinned);
-                move->Unit(benchmark::kMillisecond);
-                if (moves > 0) {
-                    move->Iterations(moves);
-                }
+                movements(benchmark::RegisterBenchmark(name.c_str(), cursor_move, std::ref(window), benched, pinned));
             }
         }
         for (const BenchedMode& benched : benched_modes) {
-            auto* change = benchmark::RegisterBenchmark((std::string("mode_change/") + benched.name).c_str(),
-                                                        mode_change, std::ref(window), benched);
-            change->Unit(benchmark::kMillisecond);
-            if (moves > 0) {
-                change->Iterations(moves);
-            }
+            movements(benchmark::RegisterBenchmark((std::string("mode_change/") + benched.name).c_str(),
+                                                   mode_change, std::ref(window), benched));
         }
     }
     if (pixel_ratio == 1.0) {
@@ -676,10 +659,7 @@ int main(int argc, char** argv)
         editing_benchmarks.push_back(
             benchmark::RegisterBenchmark("sweep_frame/second_order", sweep_frame, std::ref(window), editing));
         for (benchmark::internal::Benchmark* editing_benchmark : editing_benchmarks) {
-            editing_benchmark->Unit(benchmark::kMillisecond);
-            if (moves > 0) {
-                editing_benchmark->Iterations(moves);
-            }
+            movements(editing_benchmark);
         }
         benchmark::RegisterBenchmark("gif_export/120_frames", gif_export, std::ref(window))
             ->Unit(benchmark::kMillisecond)
