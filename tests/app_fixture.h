@@ -4,8 +4,10 @@
 
 #include "plot/plot_scene.h"
 #include "window/universal_system_app.h"
+#include "window/view_actions.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -27,6 +29,29 @@ struct AppFixture : ::testing::Test {
         ASSERT_GE(index, 0) << mode.toStdString();
         menu->setCurrentIndex(index);
         emit menu->activated(index);
+    }
+
+    /// Pins the curve at each of `zetas` in turn, as a teacher builds a comparison; ζ is left
+    /// at the last.
+    void pin_zetas(const std::vector<double>& zetas)
+    {
+        for (const double zeta : zetas) {
+            app->set_slider_value("zeta", zeta);
+            app->pin_current_curve();
+        }
+    }
+
+    /// Shows the characteristics, and the pole map, presentation mode and the zoom as given,
+    /// as a lesson on a projector does; returns once the window has taken them.
+    void show_lesson_views(bool pole_map, bool presentation, double zoom)
+    {
+        app->set_characteristics_shown(true);
+        app->set_pole_map_shown(pole_map);
+        if (presentation) {
+            app->view_actions()->set_presentation(true);
+        }
+        app->view_actions()->set_zoom(zoom);
+        QCoreApplication::processEvents();
     }
 
     /// Shows the window at `size`; whether it was exposed.

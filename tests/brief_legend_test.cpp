@@ -38,10 +38,7 @@ struct PinnedLegend : AppFixture {
         ASSERT_TRUE(shown_at(room.window));
         choose_mode(second_order);
         app->set_slider_values({{"t_max", 10.0}, {"y_max", 2.0}, {"K", 1.0}, {"wn", 3.0}});
-        for (const double zeta : {0.1, 0.4, 0.7, 1.0, 2.0}) {
-            app->set_slider_value("zeta", zeta);
-            app->pin_current_curve();
-        }
+        pin_zetas({0.1, 0.4, 0.7, 1.0, 2.0});
         app->set_slider_value("zeta", 0.2);
         app->set_characteristics_shown(true);
         app->set_pole_map_shown(room.pole_map);

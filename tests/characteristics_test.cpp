@@ -256,10 +256,7 @@ TEST(CharacteristicsTable, EveryTableHoldsAsManyCurvesInOneForm)
 TEST_F(Characteristics, PinHeadingsStayWhileTheLiveCurveMoves)
 {
     choose_mode(second_order);
-    for (const double zeta : {0.1, 0.4}) {
-        app->set_slider_value("zeta", zeta);
-        app->pin_current_curve();
-    }
+    pin_zetas({0.1, 0.4});
     app->set_characteristics_shown(true);
     const auto headings = [this] {
         QStringList found;
@@ -287,10 +284,7 @@ TEST_F(Characteristics, PinHeadingsStayWhileTheLiveCurveMoves)
 TEST_F(Characteristics, TableColumnsLineUpAndStayAcrossCriticalDamping)
 {
     choose_mode(second_order);
-    for (const double zeta : {0.1, 0.4, 0.7, 1.0, 2.0}) {
-        app->set_slider_value("zeta", zeta);
-        app->pin_current_curve();
-    }
+    pin_zetas({0.1, 0.4, 0.7, 1.0, 2.0});
     app->set_characteristics_shown(true);
     const auto& label = dynamic_cast<const CellTableLabel&>(*app->characteristics_label());
     std::vector<std::vector<double>> first;

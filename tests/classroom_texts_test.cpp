@@ -60,10 +60,7 @@ struct AllAtOnce : AppFixture, ::testing::WithParamInterface<View> {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
         canvas = app->plot_canvas();
         choose_mode(v.mode);
-        for (double zeta : v.pinned_zetas) {
-            app->set_slider_value("zeta", zeta);
-            app->pin_current_curve();
-        }
+        pin_zetas(v.pinned_zetas);
         app->set_slider_values(v.values);
         app->set_characteristics_shown(true);
         app->set_phase_shown(v.phase);
@@ -263,10 +260,7 @@ TEST_F(AllAtOnceZoomRoundTrip, CharacteristicsTableFitsTheFontAgain)
     root.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
     choose_mode(second_order);
-    for (double zeta : three_pins) {
-        app->set_slider_value("zeta", zeta);
-        app->pin_current_curve();
-    }
+    pin_zetas(three_pins);
     app->set_slider_value("zeta", 0.4);
     app->set_characteristics_shown(true);
     app->set_pole_map_shown(true);

@@ -63,18 +63,9 @@ struct CrowdedReadout : AppFixture, ::testing::WithParamInterface<CrowdedView> {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
         canvas = app->plot_canvas();
         choose_mode(c.mode);
-        for (double zeta : c.pinned_zetas) {
-            app->set_slider_value("zeta", zeta);
-            app->pin_current_curve();
-        }
+        pin_zetas(c.pinned_zetas);
         app->set_slider_values(c.values);
-        app->set_characteristics_shown(true);
-        app->set_pole_map_shown(c.pole_map);
-        if (c.presentation) {
-            app->view_actions()->set_presentation(true);
-        }
-        app->view_actions()->set_zoom(c.zoom);
-        QCoreApplication::processEvents();
+        show_lesson_views(c.pole_map, c.presentation, c.zoom);
     }
 
     [[nodiscard]] QRectF box() const { return QRectF(canvas->axisRect()->rect()); }

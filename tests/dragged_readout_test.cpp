@@ -43,18 +43,9 @@ TEST_P(DraggedReadout, KeepsItsPlaceAndSizeAndStaysReadable)
     const DraggedView& v = GetParam();
     ASSERT_TRUE(shown_at(v.window));
     choose_mode(second_order);
-    for (const double zeta : {0.1, 0.4, 0.7, 1.0, 2.0}) {
-        app->set_slider_value("zeta", zeta);
-        app->pin_current_curve();
-    }
+    pin_zetas({0.1, 0.4, 0.7, 1.0, 2.0});
     app->set_slider_value("zeta", 0.2);
-    app->set_characteristics_shown(true);
-    app->set_pole_map_shown(v.pole_map);
-    if (v.presentation) {
-        app->view_actions()->set_presentation(true);
-    }
-    app->view_actions()->set_zoom(v.zoom);
-    QCoreApplication::processEvents();
+    show_lesson_views(v.pole_map, v.presentation, v.zoom);
     PlotCanvas* canvas = app->plot_canvas();
     const Eigen::ArrayXd& x = app->last_curve().x;
     canvas->show_cursor_at(x[0] + v.cursor_at * (x[x.size() - 1] - x[0]));

@@ -140,10 +140,7 @@ TEST_F(ValueEditing, OpensOverItsSliderScrolledBackIntoView)
     root.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
     choose_mode(second_order);
-    for (const double zeta : {0.1, 0.4, 0.7, 1.0, 2.0}) {
-        app->set_slider_value("zeta", zeta);
-        app->pin_current_curve();
-    }
+    pin_zetas({0.1, 0.4, 0.7, 1.0, 2.0});
     app->set_characteristics_shown(true);
     QCoreApplication::processEvents();
     auto* scroller = root.findChild<QScrollArea*>(QStringLiteral("panel_scroller"));
